@@ -1,0 +1,181 @@
+// The real syntax: a signed decimal numeral or one of the words Inf and Nan.
+
+#include "console/number_syntax.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+
+namespace quadrelo {
+namespace {
+
+// Only this many significant digits of a numeral take part in its value; the
+// ones after them only decide the rounding of those.
+constexpr int kSignificantDigits = 28;
+
+// An exponent stops growing here. Any nonzero numeral with an exponent this
+// large is far outside the binary64 range either way, and the ceiling keeps
+// every exponent sum well inside 64 bits whatever number of digits is typed.
+constexpr std::int64_t kExponentCeiling = 1'000'000'000'000'000LL;
+
+// Beyond these decimal magnitudes the result is settled without conversion:
+// a value of at least 10^310 rounds to infinity, one below 10^-330 (less than
+// half the smallest subnormal, about 2.47e-324) rounds to zero.
+constexpr std::int64_t kInfinityExponent = 310;
+constexpr std::int64_t kZeroExponent = -330;
+
+// A numeral reduced to value = 0.D1 D2 ... Dn x 10^pointExponent, where D1 is
+// its first nonzero digit and n is at most kSignificantDigits.
+struct Numeral {
+    std::array<char, kSignificantDigits> digits{};
+    int count = 0;
+    std::int64_t pointExponent = 0;
+    std::int64_t droppedCount = 0;  // significant digits after the kept ones
+    char firstDropped = '0';
+    bool nonzeroAfterFirstDropped = false;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+    return text.size() == lowerWord.size() &&
+           std::equal(text.begin(), text.end(), lowerWord.begin(),
+                      [](char a, char b) { return lowerAscii(a) == b; });
+}
+
+std::optional<double> readWord(std::string_view rest, bool negative) {
+    if (equalsIgnoringCase(rest, "inf")) {
+        const double inf = std::numeric_limits<double>::infinity();
+        return negative ? -inf : inf;
+    }
+    if (equalsIgnoringCase(rest, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
+void takeDigit(Numeral& numeral, char c, bool inFraction) {
+    const bool leadingZero = numeral.count == 0 && c == '0';
+    if (leadingZero) {
+        if (inFraction) --numeral.pointExponent;
+        return;
+    }
+    if (!inFraction) ++numeral.pointExponent;
+    if (numeral.count < kSignificantDigits) {
+        numeral.digits[static_cast<std::size_t>(numeral.count++)] = c;
+    } else {
+        if (numeral.droppedCount == 0) numeral.firstDropped = c;
+        else if (c != '0') numeral.nonzeroAfterFirstDropped = true;
+        ++numeral.droppedCount;
+    }
+}
+
+// Takes the digits at position i onwards and moves i past them.
+void takeDigitRun(Numeral& numeral, std::string_view text, std::size_t& i, bool inFraction) {
+    for (; i < text.size() && isDigit(text[i]); ++i) takeDigit(numeral, text[i], inFraction);
+}
+
+// The part after "E" or "e": an optional sign and digits to the end of the
+// token, at least one character in all. A sign without digits is exponent 0.
+std::optional<std::int64_t> scanExponent(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t i = 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i])) return std::nullopt;
+        value = std::min(value * 10 + (text[i] - '0'), kExponentCeiling);
+    }
+    return negative ? -value : value;
+}
+
+// The numeral after the sign: integer digits, "." and fraction digits, then
+// the exponent part, each optional.
+std::optional<Numeral> scanNumeral(std::string_view text) {
+    Numeral numeral;
+    std::size_t i = 0;
+    takeDigitRun(numeral, text, i, false);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        takeDigitRun(numeral, text, i, true);
+    }
+    if (i == text.size()) return numeral;
+    if (text[i] != 'E' && text[i] != 'e') return std::nullopt;
+    const auto exponent = scanExponent(text.substr(i + 1));
+    if (!exponent) return std::nullopt;
+    numeral.pointExponent += *exponent;
+    return numeral;
+}
+
+// Rounds the kept digits by the dropped ones, half to even.
+void roundKeptDigits(Numeral& numeral) {
+    if (numeral.droppedCount == 0) return;
+    const bool lastKeptOdd = (numeral.digits[kSignificantDigits - 1] - '0') % 2 != 0;
+    const bool up = numeral.firstDropped > '5' ||
+                    (numeral.firstDropped == '5' && (numeral.nonzeroAfterFirstDropped || lastKeptOdd));
+    if (!up) return;
+    for (int k = kSignificantDigits - 1; k >= 0; --k) {
+        char& d = numeral.digits[static_cast<std::size_t>(k)];
+        if (d != '9') {
+            ++d;
+            return;
+        }
+        d = '0';
+    }
+    // 999...9 carried over into 1000...0: one digit more before the point.
+    numeral.digits[0] = '1';
+    numeral.count = 1;
+    ++numeral.pointExponent;
+}
+
+// The nearest double to the kept digits. glibc's strtod rounds the exact
+// decimal value of its input correctly (to nearest, ties to even, in the
+// default rounding mode), and the text handed to it states the kept digits
+// and their power of ten exactly, so this is the one and only rounding. The
+// text carries no decimal point, so the locale's radix character plays no part.
+double nearestDouble(const Numeral& numeral) {
+    if (numeral.count == 0) return 0.0;
+    if (numeral.pointExponent >= kInfinityExponent) return std::numeric_limits<double>::infinity();
+    if (numeral.pointExponent < kZeroExponent) return 0.0;
+
+    std::array<char, kSignificantDigits + 24> text{};
+    char* end = std::copy_n(numeral.digits.begin(), numeral.count, text.begin());
+    *end++ = 'e';
+    end = std::to_chars(end, text.end() - 1, numeral.pointExponent - numeral.count).ptr;
+    *end = '\0';
+
+    const int savedErrno = errno;  // strtod reports subnormal and infinite results in errno
+    const double value = std::strtod(text.data(), nullptr);
+    errno = savedErrno;
+    return value;
+}
+
+}  // namespace
+
+std::optional<double> parseRealToken(std::string_view token) {
+    bool negative = false;
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+        negative = token[0] == '-';
+        token.remove_prefix(1);
+    }
+    if (token.empty()) return std::nullopt;
+
+    const char first = token[0];
+    if (first != '.' && first != 'E' && first != 'e' && !isDigit(first)) return readWord(token, negative);
+
+    auto numeral = scanNumeral(token);
+    if (!numeral) return std::nullopt;
+    roundKeptDigits(*numeral);
+    const double magnitude = nearestDouble(*numeral);
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace quadrelo
