@@ -1,0 +1,110 @@
+#include "console/console.hpp"
+
+#include <algorithm>
+
+#include "console/escapes.hpp"
+#include "console/line_editor.hpp"
+
+namespace quadrelo {
+
+Console::Console(Terminal& terminal)
+    : terminal_(terminal), window_(terminal.columns(), terminal.rows()) {
+    renderer_.resize(terminal.columns(), terminal.rows());
+}
+
+void Console::writeLine(std::string_view text) {
+    window_.write(text);
+    window_.write(kLineEnd);
+}
+
+void Console::writeSigned(std::int64_t value) {
+    if (value < 0) {
+        window_.put('-');
+        writeUnsigned(0 - static_cast<std::uint64_t>(value));
+    } else {
+        writeUnsigned(static_cast<std::uint64_t>(value));
+    }
+}
+
+void Console::writeUnsigned(std::uint64_t value) {
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) window_.put(static_cast<std::uint8_t>(digits[--n]));
+}
+
+void Console::present() {
+    const std::string bytes = renderer_.frame(window_);
+    if (!bytes.empty()) terminal_.write(bytes);
+}
+
+void Console::handle(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Byte:
+            decoder_.feed(event.byte, terminal_.nowMs());
+            break;
+        case InputEvent::Kind::Timeout:
+            decoder_.expire(terminal_.nowMs());
+            break;
+        case InputEvent::Kind::Resized: {
+            int cols = 0;
+            int rows = 0;
+            terminal_.currentSize(cols, rows);
+            renderer_.resize(cols, rows);
+            break;
+        }
+        case InputEvent::Kind::EndOfInput:
+            throw EndOfInput();
+    }
+}
+
+Key Console::waitForKey() {
+    while (!decoder_.hasKey()) {
+        // Take what has already arrived without showing anything; show the
+        // window only when the wait would really block.
+        InputEvent event = terminal_.read(0);
+        if (event.kind == InputEvent::Kind::Timeout) {
+            present();
+            int timeout = -1;
+            if (const auto deadline = decoder_.deadline()) {
+                timeout = static_cast<int>(std::max<std::int64_t>(0, *deadline - terminal_.nowMs()));
+            }
+            event = terminal_.read(timeout);
+        }
+        handle(event);
+    }
+    return decoder_.next();
+}
+
+std::uint8_t Console::READKEY() {
+    if (pending_) {
+        pending_ = false;
+        return pendingCode_;
+    }
+    const Key key = waitForKey();
+    if (key.extended) {
+        pending_ = true;
+        pendingCode_ = key.code;
+        return 0;
+    }
+    return key.code;
+}
+
+std::string Console::readLine() {
+    return editLine(window_, [this] { return READKEY(); });
+}
+
+void Console::DELAY(unsigned ms) {
+    present();
+    terminal_.sleepMs(ms);
+}
+
+void Console::setTitle(std::string_view text) {
+    terminal_.write(esc::kSaveTitle);
+    terminal_.write(esc::title(text));
+}
+
+}  // namespace quadrelo

@@ -1,0 +1,16 @@
+#pragma once
+// How a cell's character byte looks on a UTF-8 terminal. Printable ASCII is
+// itself; the control codes that the window keeps as visible characters (tab,
+// escape, ...) get the classic PC glyphs so they never act on the terminal;
+// bytes from 128 up are the Latin-1 (and, for 128-159, Windows-1252) letters
+// that typed non-ASCII characters were mapped to.
+
+#include <cstdint>
+#include <string_view>
+
+namespace quadrelo {
+
+// The UTF-8 bytes for one cell character (1 to 3 bytes).
+std::string_view glyph(std::uint8_t ch);
+
+}  // namespace quadrelo

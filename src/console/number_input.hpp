@@ -1,0 +1,41 @@
+#pragma once
+// Typed numbers: one input line for the whole run, filled by the line editor,
+// a read position, and the pending input result that the input check turns
+// into the run's failure. Every numeric prompt runs: read, CHECKIO, take the
+// value, DISCARDLINE, CHECKIO.
+
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/call_chain.hpp"
+
+namespace quadrelo {
+
+class NumberInput {
+public:
+    NumberInput(std::function<std::string()> nextLine, CallChain& chain)
+        : nextLine_(std::move(nextLine)), chain_(chain) {}
+
+    void READSIGNED(std::int32_t& target);
+    void READUNSIGNED(std::uint32_t& target);
+    void READREAL(double& target);
+    void DISCARDLINE();
+    // Raises the run's failure when a read has rejected its token.
+    void CHECKIO(std::source_location where = std::source_location::current());
+
+    std::uint16_t pendingResult() const { return pending_; }
+
+private:
+    std::string_view token();
+
+    std::function<std::string()> nextLine_;
+    CallChain& chain_;
+    std::string line_;
+    std::size_t pos_ = 0;
+    std::uint16_t pending_ = 0;
+};
+
+}  // namespace quadrelo

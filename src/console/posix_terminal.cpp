@@ -1,0 +1,244 @@
+#include "console/posix_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/escapes.hpp"
+
+namespace quadrelo {
+
+namespace {
+
+// What a signal handler needs to hand the terminal back. Signal handlers can
+// reach nothing else, so this is the one piece of process-wide state; it
+// belongs to the single PosixTerminal of the process.
+struct TtyState {
+    bool isTty = false;
+    bool raw = false;
+    struct termios original {};
+    struct termios rawMode {};
+    int wakeRead = -1;   // the self-pipe that tells the key wait about a resize or a continue
+    int wakeWrite = -1;
+};
+TtyState tty;
+
+// The bytes that give the terminal back its own colours and a visible cursor
+// and end a frame that a signal may have cut short.
+constexpr char kRestoreBytes[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[23;0t";
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                struct pollfd p {fd, POLLOUT, 0};
+                ::poll(&p, 1, 100);
+                continue;
+            }
+            return;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void handBack() {
+    if (!tty.raw) return;
+    writeAll(STDOUT_FILENO, kRestoreBytes, sizeof kRestoreBytes - 1);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &tty.original);
+    tty.raw = false;
+}
+
+void takeOver() {
+    if (!tty.isTty || tty.raw) return;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &tty.rawMode);
+    tty.raw = true;
+}
+
+void wake() {
+    if (tty.wakeWrite < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(tty.wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+void onEndingSignal(int sig) {
+    handBack();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void installHandler(int sig, void (*handler)(int));
+
+void onStop(int) {
+    const int saved = errno;
+    handBack();
+    ::signal(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    // Continued: the terminal is ours again, and the window must be shown anew.
+    installHandler(SIGTSTP, onStop);
+    takeOver();
+    wake();
+    errno = saved;
+}
+
+void onContinue(int) {
+    const int saved = errno;
+    takeOver();
+    wake();
+    errno = saved;
+}
+
+void onResize(int) { wake(); }
+
+void installHandler(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(sig, &action, nullptr);
+}
+
+struct termios makeRaw(struct termios t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | INPCK | PARMRK);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    t.c_lflag |= ISIG;  // Ctrl+C keeps ending the program
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    // Ctrl+Z and Ctrl+Y are keys of the line editor, not job control.
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    t.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+    return t;
+}
+
+bool querySize(int& cols, int& rows) {
+    struct winsize ws {};
+    for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
+        if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+            cols = ws.ws_col;
+            rows = ws.ws_row;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal() {
+    querySize(columns_, rows_);
+    int fds[2];
+    if (::pipe(fds) == 0) {
+        for (int fd : fds) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        tty.wakeRead = fds[0];
+        tty.wakeWrite = fds[1];
+    }
+    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &tty.original) == 0) {
+        tty.isTty = true;
+        tty.rawMode = makeRaw(tty.original);
+        takeOver();
+    }
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installHandler(sig, onEndingSignal);
+    installHandler(SIGTSTP, onStop);
+    installHandler(SIGCONT, onContinue);
+    installHandler(SIGWINCH, onResize);
+}
+
+PosixTerminal::~PosixTerminal() { restore(); }
+
+void PosixTerminal::currentSize(int& columns, int& rows) const {
+    if (!querySize(columns, rows)) {
+        columns = columns_;
+        rows = rows_;
+    }
+}
+
+void PosixTerminal::write(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+
+void PosixTerminal::writeError(std::string_view text) { writeAll(STDERR_FILENO, text.data(), text.size()); }
+
+void PosixTerminal::restore() { handBack(); }
+
+int PosixTerminal::finish(int status) {
+    restore();
+    return status;
+}
+
+bool PosixTerminal::fillBuffer(int timeoutMs, InputEvent& event) {
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty.wakeRead, POLLIN, 0}};
+    const nfds_t count = tty.wakeRead >= 0 ? 2 : 1;
+    const std::int64_t deadline = timeoutMs < 0 ? 0 : nowMs() + timeoutMs;
+    for (;;) {
+        int wait = -1;
+        if (timeoutMs >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, deadline - nowMs()));
+        const int ready = ::poll(fds, count, wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            event.kind = InputEvent::Kind::EndOfInput;
+            return false;
+        }
+        if (ready == 0) {
+            event.kind = InputEvent::Kind::Timeout;
+            return false;
+        }
+        if (count == 2 && (fds[1].revents & POLLIN)) {
+            char drain[64];
+            while (::read(tty.wakeRead, drain, sizeof drain) > 0) {
+            }
+            event.kind = InputEvent::Kind::Resized;
+            return false;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {
+                event.kind = InputEvent::Kind::EndOfInput;
+                return false;
+            }
+            bufferStart_ = 0;
+            bufferEnd_ = static_cast<std::size_t>(n);
+            return true;
+        }
+    }
+}
+
+InputEvent PosixTerminal::read(int timeoutMs) {
+    InputEvent event;
+    if (bufferStart_ == bufferEnd_ && !fillBuffer(timeoutMs, event)) return event;
+    event.kind = InputEvent::Kind::Byte;
+    event.byte = static_cast<std::uint8_t>(buffer_[bufferStart_++]);
+    return event;
+}
+
+std::int64_t PosixTerminal::nowMs() {
+    struct timespec ts {};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+std::uint32_t PosixTerminal::tickMs() { return static_cast<std::uint32_t>(nowMs()); }
+
+void PosixTerminal::sleepMs(unsigned ms) {
+    struct timespec left {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace quadrelo

@@ -1,0 +1,50 @@
+#pragma once
+// The real terminal: standard input in raw mode, frames to standard output,
+// the window size from the tty, and the terminal handed back exactly as it
+// was found on every way out (exit, failure, end of input, Ctrl+C, SIGTERM,
+// SIGHUP), while stopped (SIGTSTP), and taken again on SIGCONT.
+//
+// Raw mode here: no echo, no line mode, no flow control (Ctrl+S and Ctrl+Q
+// are keys), no suspend or literal-next characters (Ctrl+Z, Ctrl+Y, Ctrl+V are
+// keys), CR stays CR; the interrupt keys keep their default effect.
+
+#include <termios.h>
+
+#include <string>
+
+#include "console/terminal.hpp"
+
+namespace quadrelo {
+
+class PosixTerminal final : public Terminal {
+public:
+    PosixTerminal();
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    int columns() const override { return columns_; }
+    int rows() const override { return rows_; }
+    void currentSize(int& columns, int& rows) const override;
+    void write(std::string_view bytes) override;
+    InputEvent read(int timeoutMs) override;
+    std::int64_t nowMs() override;
+    std::uint32_t tickMs() override;
+    void sleepMs(unsigned ms) override;
+    void restore() override;
+    void writeError(std::string_view text) override;
+
+    // The exit status to end the process with, after the terminal is back.
+    int finish(int status);
+
+private:
+    bool fillBuffer(int timeoutMs, InputEvent& event);
+
+    int columns_ = 80;
+    int rows_ = 25;
+    char buffer_[4096];
+    std::size_t bufferStart_ = 0;
+    std::size_t bufferEnd_ = 0;
+};
+
+}  // namespace quadrelo

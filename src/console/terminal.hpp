@@ -1,0 +1,47 @@
+#pragma once
+// What the console needs of a terminal. The real one (posix_terminal.hpp)
+// talks to a tty; tests use an in-memory one fed by a key script.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace quadrelo {
+
+struct InputEvent {
+    enum class Kind { Byte, Timeout, Resized, EndOfInput };
+    Kind kind = Kind::Timeout;
+    std::uint8_t byte = 0;
+};
+
+// Standard input was closed or the terminal hung up: no key will ever come.
+struct EndOfInput : std::runtime_error {
+    EndOfInput() : std::runtime_error("standard input closed") {}
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // The size the text window takes at start-up (80 x 25 when unknown).
+    virtual int columns() const = 0;
+    virtual int rows() const = 0;
+    // The size now, after a Resized event.
+    virtual void currentSize(int& columns, int& rows) const = 0;
+
+    // Sends bytes to the terminal (a frame goes in one call).
+    virtual void write(std::string_view bytes) = 0;
+    // The next input event; timeoutMs < 0 waits as long as it takes.
+    virtual InputEvent read(int timeoutMs) = 0;
+
+    virtual std::int64_t nowMs() = 0;         // a monotonic clock for key timing
+    virtual std::uint32_t tickMs() = 0;       // the millisecond tick that seeds the random source
+    virtual void sleepMs(unsigned ms) = 0;
+
+    // Hands the terminal back as it was found (colours, cursor, input mode).
+    virtual void restore() = 0;
+    // Writes to the standard error stream.
+    virtual void writeError(std::string_view text) = 0;
+};
+
+}  // namespace quadrelo

@@ -1,0 +1,65 @@
+#pragma once
+// The text window: the screen the program writes to, kept entirely in memory.
+// W x H cells of (character, attribute), a cursor and the current attribute.
+// The terminal only ever shows a copy of it (see renderer.hpp), so everything
+// the program "puts on the screen" is decided here, without any I/O.
+//
+// Attribute byte: bits 0-3 text colour, bits 4-6 background, bit 7 the
+// background's intensity bit (background b becomes b + 8).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadrelo {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class TextWindow {
+public:
+    TextWindow(int width, int height, std::uint8_t attr = 0x07);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Cursor column 1..width and row 1..height.
+    int col() const { return col_; }
+    int row() const { return row_; }
+    std::uint8_t attr() const { return attr_; }
+    const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
+
+    // Text colour: low four bits and bit 7 of c; the background bits stay.
+    void textColor(std::uint8_t c) { attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F)); }
+    // Background: only c mod 8 is used, so 15 gives light grey (7).
+    void textBackground(std::uint8_t c) { attr_ = static_cast<std::uint8_t>(((c << 4) & 0x70) | (attr_ & 0x8F)); }
+    void clear();
+    void put(std::uint8_t ch);
+    void write(std::string_view text);
+
+    // The characters of one row, for tests and diagnostics.
+    std::string rowText(int row) const;
+    // Every cell that changed since the last call is known to the renderer by
+    // comparison; this counter only tells it whether anything changed at all.
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::size_t index(int col, int row) const {
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(col - 1);
+    }
+    void lineFeed();
+    void scrollUp();
+
+    int width_;
+    int height_;
+    int col_ = 1;
+    int row_ = 1;
+    std::uint8_t attr_;
+    std::vector<Cell> cells_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace quadrelo

@@ -1,0 +1,53 @@
+#include "app/program.hpp"
+
+namespace quadrelo {
+
+void Program::SETMATRIXSIZE() {
+    Frame frame(CHAIN, "SETMATRIXSIZE");
+    CON.writeLine("Zadaj rozmer matice (max 100)");
+    INPUT.READSIGNED(MAX);
+    INPUT.CHECKIO();
+    INPUT.DISCARDLINE();
+    INPUT.CHECKIO();
+    if (MAX > 100) MAX = 100;
+    if (MAX < 0) MAX = 0;
+}
+
+void Program::SETWRITEFORMAT() {
+    Frame frame(CHAIN, "SETWRITEFORMAT");
+    CON.writeLine("Zadajte ziadany pocet desatinych cislic");
+    std::uint32_t decimals = 0;
+    INPUT.READUNSIGNED(decimals);
+    INPUT.CHECKIO();
+    POINT = static_cast<std::uint8_t>(decimals & 0xFF);
+    INPUT.DISCARDLINE();
+    INPUT.CHECKIO();
+}
+
+void Program::LOADMATRIX(std::uint8_t M) {
+    Frame frame(CHAIN, "LOADMATRIX");
+    MATRIX* slot = M == 1 ? &MAT1 : M == 2 ? &MAT2 : M == 3 ? &MAT3 : nullptr;
+    // The values are collected apart and put into the slot only after the
+    // last one, so a failed read never leaves a half-entered matrix. Cells
+    // outside the active area keep what the slot held.
+    MATRIX LM = slot ? *slot : MATRIX{};
+    for (std::uint32_t I = 1; I <= static_cast<std::uint32_t>(MAX); ++I) {
+        const std::uint32_t columns = static_cast<std::uint32_t>(MAX + ISEQSYS());
+        for (std::uint32_t J = 1; J <= columns; ++J) {
+            if (J > static_cast<std::uint32_t>(MAX)) CON.TEXTCOLOR(GREEN);
+            CON.writeUnsigned(I);
+            CON.write(",");
+            CON.writeUnsigned(J);
+            CON.write(": ");
+            CON.TEXTCOLOR(WHITE);
+            INPUT.READREAL(LM(static_cast<int>(I), static_cast<int>(J)));
+            INPUT.CHECKIO();
+            INPUT.DISCARDLINE();
+            INPUT.CHECKIO();
+            CON.writeLineEnd();
+        }
+    }
+    if (slot) *slot = LM;
+}
+
+}  // namespace quadrelo

@@ -1,0 +1,24 @@
+#include "support/session.hpp"
+
+namespace quadrelo::testing {
+
+std::string Session::row(int r) const {
+    std::string text = window().rowText(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::vector<std::string> Session::screen() const {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= window().height(); ++r) rows.push_back(row(r));
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+std::vector<std::uint8_t> Session::attrs(int r, int c, int length) const {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < length; ++i) out.push_back(window().at(c + i, r).attr);
+    return out;
+}
+
+}  // namespace quadrelo::testing
