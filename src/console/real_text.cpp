@@ -1,0 +1,163 @@
+#include "console/real_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "console/decimal_digits.hpp"
+
+namespace quadrelo {
+namespace {
+
+constexpr int kMaxDecimals = 216;
+constexpr int kMaxTextLength = 255;
+constexpr int kDefaultDigits = 17;
+constexpr int kDefaultWidth = 24;
+
+// Whether dropping the digits t[0..len) rounds up. Beyond the usual "first
+// dropped digit is 5 or more", a tail of the form 4 9...9 [89] x also rounds
+// up, so that a value stored just below a decimal tie (2.675 is stored as
+// 2.67499999999999982...) rounds the way its decimal notation suggests.
+bool dropRoundsUp(const char* t, int len) {
+    if (len <= 0) return false;
+    if (t[0] >= '5') return true;
+    if (t[0] != '4' || len < 4) return false;
+    for (int i = 1; i <= len - 3; ++i) {
+        if (t[i] != '9') return false;
+    }
+    return t[len - 2] >= '8';
+}
+
+// Keeps the first m digits of d, rounding as above. Ties go away from zero. A
+// carry out of the first digit (all nines, or m == 0) leaves "1" one decade up.
+// Digits past `count` are zeros, so any zeros the carry makes are dropped.
+void roundToDigits(DecimalDigits& d, int m) {
+    if (m >= d.count) return;
+    if (m < 0) {
+        d.count = 0;
+        return;
+    }
+    const bool up = dropRoundsUp(d.digits + m, d.count - m);
+    d.count = m;
+    if (!up) return;
+    int i = m - 1;
+    while (i >= 0 && d.digits[i] == '9') --i;
+    if (i < 0) {
+        d.digits[0] = '1';
+        d.count = 1;
+        ++d.exponent;
+        return;
+    }
+    ++d.digits[i];
+    d.count = i + 1;
+}
+
+void appendPadded(std::string& out, const char* text, int length, int width) {
+    if (width > length) out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+void appendNonFinite(std::string& out, double v, int width) {
+    const char* text = std::isnan(v) ? "Nan" : (v > 0 ? "+Inf" : "-Inf");
+    appendPadded(out, text, static_cast<int>(std::strlen(text)), width);
+}
+
+char* fill(char* p, char c, int n) {
+    if (n <= 0) return p;
+    std::memset(p, c, static_cast<std::size_t>(n));
+    return p + n;
+}
+
+char* copy(char* p, const char* from, int n) {
+    if (n <= 0) return p;
+    std::memcpy(p, from, static_cast<std::size_t>(n));
+    return p + n;
+}
+
+// Exponential form with `mantissaDigits` digits: " d.dddE+xxx".
+void appendExponential(std::string& out, DecimalDigits d, bool negative, int mantissaDigits,
+                       int width) {
+    roundToDigits(d, mantissaDigits);
+    char buffer[48];
+    char* p = buffer;
+    *p++ = negative ? '-' : ' ';
+    *p++ = d.count > 0 ? d.digits[0] : '0';
+    if (mantissaDigits > 1) {
+        *p++ = '.';
+        const int shown = std::max(0, d.count - 1);
+        p = copy(p, d.digits + 1, shown);
+        p = fill(p, '0', mantissaDigits - 1 - shown);
+    }
+    *p++ = 'E';
+    const int exponent = d.exponent - 1;
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 324
+    *p++ = static_cast<char>('0' + magnitude / 100);
+    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+    appendPadded(out, buffer, static_cast<int>(p - buffer), width);
+}
+
+}  // namespace
+
+void appendFixedText(std::string& out, double v, int width, int decimals) {
+    if (!std::isfinite(v)) {
+        appendNonFinite(out, v, width);
+        return;
+    }
+    const int k = std::clamp(decimals, 0, kMaxDecimals);
+    const bool negative = std::signbit(v);
+    const DecimalDigits exact = decimalDigits(v);
+    DecimalDigits d = exact;
+    roundToDigits(d, d.exponent + k);
+    const int p = d.exponent;
+    const int integerLength = p > 0 ? p : 1;
+    const int length = (negative ? 1 : 0) + integerLength + (k > 0 ? k + 1 : 0);
+    if (length > kMaxTextLength) {
+        appendExponential(out, exact, negative, std::max(2, std::min(kDefaultDigits, width - 7)),
+                          width);
+        return;
+    }
+    char buffer[kMaxTextLength + 1];
+    char* q = buffer;
+    if (negative) *q++ = '-';
+    int used = 0;  // digits of d placed in the integer part
+    if (p <= 0) {
+        *q++ = '0';
+    } else {
+        used = std::min(p, d.count);
+        q = copy(q, d.digits, used);
+        q = fill(q, '0', p - used);
+    }
+    if (k > 0) {
+        *q++ = '.';
+        const int leadingZeros = p < 0 ? std::min(-p, k) : 0;
+        q = fill(q, '0', leadingZeros);
+        const int fractionDigits = std::min(d.count - used, k - leadingZeros);
+        q = copy(q, d.digits + used, fractionDigits);
+        q = fill(q, '0', k - leadingZeros - std::max(0, fractionDigits));
+    }
+    appendPadded(out, buffer, static_cast<int>(q - buffer), width);
+}
+
+std::string fixedText(double v, int width, int decimals) {
+    std::string out;
+    appendFixedText(out, v, width, decimals);
+    return out;
+}
+
+void appendDefaultText(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        appendNonFinite(out, v, kDefaultWidth);
+        return;
+    }
+    appendExponential(out, decimalDigits(v), std::signbit(v), kDefaultDigits, 0);
+}
+
+std::string defaultText(double v) {
+    std::string out;
+    appendDefaultText(out, v);
+    return out;
+}
+
+}  // namespace quadrelo
