@@ -1,0 +1,444 @@
+#include "console/key_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace quadrelo {
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint32_t kInvalidCharacter = 0xFFFD;
+
+constexpr Key ext(std::uint8_t code) { return Key{true, code}; }
+constexpr Key ord(std::uint8_t code) { return Key{false, code}; }
+
+struct Modifiers {
+    bool shift = false;
+    bool alt = false;
+    bool ctrl = false;
+};
+
+// xterm's modifier parameter: 1 + Shift + 2*Alt + 4*Ctrl + 8*Meta; Meta is
+// the Alt key on the keyboards this program meets.
+std::optional<Modifiers> modifiersFrom(int parameter) {
+    if (parameter < 1 || parameter > 16) return std::nullopt;
+    const int bits = parameter - 1;
+    return Modifiers{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+}
+
+// The codes of one key, alone and with each modifier; nullopt where that
+// combination delivers nothing.
+struct KeyCodes {
+    std::optional<Key> plain, shift, ctrl, alt;
+};
+
+enum class Named {
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, Up, PageUp, Left, Middle, Right, End, Down, PageDown, Insert, Delete,
+    Tab, Enter, KeypadSlash,
+};
+
+constexpr KeyCodes functionKey(std::uint8_t plain, std::uint8_t shift, std::uint8_t ctrl,
+                               std::uint8_t alt) {
+    return {ext(plain), ext(shift), ext(ctrl), ext(alt)};
+}
+
+// Shift leaves the cursor block unchanged. With Alt held these keys are
+// keypad digits that collect a number, which a terminal never reports.
+constexpr KeyCodes cursorKey(std::uint8_t plain, std::uint8_t ctrl) {
+    return {ext(plain), ext(plain), ext(ctrl), std::nullopt};
+}
+
+constexpr std::array<KeyCodes, 26> kNamedCodes = {{
+    functionKey(59, 84, 94, 104),   functionKey(60, 85, 95, 105),
+    functionKey(61, 86, 96, 106),   functionKey(62, 87, 97, 107),
+    functionKey(63, 88, 98, 108),   functionKey(64, 89, 99, 109),
+    functionKey(65, 90, 100, 110),  functionKey(66, 91, 101, 111),
+    functionKey(67, 92, 102, 112),  functionKey(68, 93, 103, 113),
+    functionKey(133, 135, 137, 139), functionKey(134, 136, 138, 140),
+    cursorKey(71, 119),  // Home
+    cursorKey(72, 141),  // Up
+    cursorKey(73, 132),  // Page Up
+    cursorKey(75, 115),  // Left
+    cursorKey(76, 143),  // keypad middle
+    cursorKey(77, 116),  // Right
+    cursorKey(79, 117),  // End
+    cursorKey(80, 145),  // Down
+    cursorKey(81, 118),  // Page Down
+    cursorKey(82, 146),  // Insert
+    {ext(83), ext(83), ext(147), ext(163)},  // Delete is keypad ".", not a digit
+    {ord(9), ext(15), ext(148), std::nullopt},  // Tab; the desktop takes Alt+Tab
+    {ord(13), ord(13), ord(10), ext(166)},      // Enter
+    {ext(53), ext(53), ext(149), ext(164)},     // keypad "/"
+}};
+
+std::optional<Key> resolve(std::optional<Named> key, std::optional<Modifiers> mods, bool alt) {
+    if (!key || !mods) return std::nullopt;
+    const KeyCodes& codes = kNamedCodes[static_cast<std::size_t>(*key)];
+    if (mods->alt || alt) return codes.alt;
+    if (mods->ctrl) return codes.ctrl;
+    if (mods->shift) return codes.shift;
+    return codes.plain;
+}
+
+Named functionKeyNumber(int n) { return static_cast<Named>(static_cast<int>(Named::F1) + n - 1); }
+
+std::optional<Named> letterKey(std::uint8_t final) {
+    switch (final) {
+        case 'A': return Named::Up;
+        case 'B': return Named::Down;
+        case 'C': return Named::Right;
+        case 'D': return Named::Left;
+        case 'E': return Named::Middle;
+        case 'F': return Named::End;
+        case 'G': return Named::Middle;
+        case 'H': return Named::Home;
+        case 'P': case 'Q': case 'R': case 'S': return functionKeyNumber(final - 'P' + 1);
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Named> tildeKey(int number) {
+    switch (number) {
+        case 1: case 7: return Named::Home;
+        case 2: return Named::Insert;
+        case 3: return Named::Delete;
+        case 4: case 8: return Named::End;
+        case 5: return Named::PageUp;
+        case 6: return Named::PageDown;
+        case 11: case 12: case 13: case 14: case 15: return functionKeyNumber(number - 10);
+        case 17: case 18: case 19: case 20: case 21: return functionKeyNumber(number - 11);
+        case 23: case 24: return functionKeyNumber(number - 12);
+        default: return std::nullopt;
+    }
+}
+
+// A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u").
+std::optional<Key> reportedKey(int code, int modifier, bool alt) {
+    const std::optional<Named> key = code == 9    ? std::optional(Named::Tab)
+                                     : code == 13 ? std::optional(Named::Enter)
+                                                  : std::nullopt;
+    return resolve(key, modifiersFrom(modifier), alt);
+}
+
+using Params = KeyDecoder::Params;
+
+std::optional<Key> letterForm(std::uint8_t final, const Params& p, bool alt) {
+    if (p.count > 2 || p.value(0, 1) != 1) return std::nullopt;
+    std::optional<Modifiers> mods = modifiersFrom(p.value(1, 1));
+    if (final != 'Z') return resolve(letterKey(final), mods, alt);
+    if (mods) mods->shift = true;  // back-tab is Tab with Shift
+    return resolve(Named::Tab, mods, alt);
+}
+
+std::optional<Key> tildeForm(const Params& p, bool alt) {
+    if (p.count == 3 && p.value(0, 0) == 27) return reportedKey(p.value(2, 0), p.value(1, 1), alt);
+    if (p.count > 2) return std::nullopt;
+    return resolve(tildeKey(p.value(0, 0)), modifiersFrom(p.value(1, 1)), alt);
+}
+
+// rxvt marks modified tilde keys by the final byte instead of a parameter.
+std::optional<Key> rxvtForm(const Params& p, Modifiers mods, bool alt) {
+    if (p.count != 1) return std::nullopt;
+    return resolve(tildeKey(p.value(0, 0)), mods, alt);
+}
+
+std::optional<Named> rxvtArrow(std::uint8_t final) { return letterKey(final - 'a' + 'A'); }
+
+std::optional<Key> csiKey(std::uint8_t final, const Params& p, bool alt) {
+    if (p.malformed) return std::nullopt;
+    switch (final) {
+        case '~': return tildeForm(p, alt);
+        case 'u': return p.count <= 2 ? reportedKey(p.value(0, 0), p.value(1, 1), alt) : std::nullopt;
+        case '$': return rxvtForm(p, Modifiers{true, false, false}, alt);
+        case '^': return rxvtForm(p, Modifiers{false, false, true}, alt);
+        case '@': return rxvtForm(p, Modifiers{true, false, true}, alt);
+        case 'a': case 'b': case 'c': case 'd':
+            return p.count == 0 ? resolve(rxvtArrow(final), Modifiers{true, false, false}, alt)
+                                : std::nullopt;
+        default: return letterForm(final, p, alt);
+    }
+}
+
+// The application keypad's character keys ("SS3 j".."SS3 y", "SS3 X"); with
+// Alt they collect a keypad number and deliver nothing.
+std::optional<Key> keypadCharacter(std::uint8_t final, Modifiers mods, bool alt) {
+    if (mods.alt || alt) return std::nullopt;
+    if (final == 'X') return ord('=');
+    if (final >= 'j' && final <= 'y') return ord(static_cast<std::uint8_t>(final - 0x40));
+    return std::nullopt;
+}
+
+// SS3 carries its modifier as "SS3 1;mX" or, on older terminals, "SS3 mX".
+std::optional<Key> ss3Key(std::uint8_t final, const Params& p, bool alt) {
+    if (p.malformed || p.count > 2) return std::nullopt;
+    std::optional<Modifiers> mods = modifiersFrom(p.count == 2 ? p.value(1, 1) : p.value(0, 1));
+    if (!mods) return std::nullopt;
+    if (final == 'M') return resolve(Named::Enter, mods, alt);
+    if (final == 'o') return resolve(Named::KeypadSlash, mods, alt);
+    if (final >= 'a' && final <= 'd') {  // rxvt's Ctrl+arrows
+        mods->ctrl = true;
+        return resolve(rxvtArrow(final), mods, alt);
+    }
+    if (auto key = keypadCharacter(final, *mods, alt)) return key;
+    return resolve(letterKey(final), mods, alt);
+}
+
+// What ESC followed by an ASCII byte gives: the key pressed with Alt.
+constexpr std::array<std::uint8_t, 128> makeAltCodes() {
+    std::array<std::uint8_t, 128> codes{};
+    auto put = [&codes](std::string_view keys, std::uint8_t first) {
+        for (char c : keys) codes[static_cast<std::uint8_t>(c)] = first++;
+    };
+    put("qwertyuiop", 16); put("QWERTYUIOP", 16);
+    put("asdfghjkl", 30); put("ASDFGHJKL", 30);
+    put("zxcvbnm", 44); put("ZXCVBNM", 44);
+    put("1234567890-=", 120); put("!@#$%^&*()_+", 120);  // shifted: the same key
+    put("[]", 26); put("{}", 26);
+    put(";'`", 39); put(":\"~", 39);
+    put("\\", 43); put("|", 43);
+    put(",./", 51); put("<>?", 51);
+    for (int c = 1; c <= 26; ++c) codes[c] = codes['a' + c - 1];  // Alt wins over Ctrl
+    codes[8] = codes[127] = 14;   // Backspace
+    codes[9] = 0;                 // Tab: the desktop takes Alt+Tab
+    codes[10] = codes[13] = 166;  // Enter, Ctrl+Enter
+    codes[28] = 43;   // Ctrl+backslash
+    codes[29] = 27;   // Ctrl+]
+    codes[30] = 125;  // Ctrl+^ is Ctrl+6
+    codes[31] = 130;  // Ctrl+_ is Ctrl+-
+    return codes;
+}
+
+constexpr std::array<std::uint8_t, 128> kAltCodes = makeAltCodes();
+
+std::optional<Key> altKey(std::uint8_t byte) {
+    const std::uint8_t code = kAltCodes[byte & 0x7F];
+    return code != 0 ? std::optional(ext(code)) : std::nullopt;
+}
+
+Key ordinaryKey(std::uint8_t byte) {
+    if (byte == 0) return ext(3);  // NUL is Ctrl+2; an ordinary 0 would start an extended key
+    if (byte == 127 || byte == 8) return ord(8);
+    return ord(byte);
+}
+
+bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isSequenceByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
+
+std::int64_t plusTimeout(std::int64_t ms) {
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    return ms > kLatest - KeyDecoder::kEscapeTimeoutMs ? kLatest : ms + KeyDecoder::kEscapeTimeoutMs;
+}
+
+}  // namespace
+
+void KeyDecoder::Params::add(std::uint8_t byte) {
+    if (length >= kMaxSequenceLength) {
+        malformed = true;
+        return;
+    }
+    ++length;
+    if (byte >= '0' && byte <= '9') {
+        if (count == 0) count = 1;
+        int& v = values[count - 1];
+        v = std::min(v * 10 + (byte - '0'), 99999);
+    } else if (byte == ';') {
+        if (count == 0) count = 1;
+        if (count == kMaxValues) malformed = true;
+        else ++count;
+    } else {
+        malformed = true;  // sub-parameters, private markers, intermediates
+    }
+}
+
+int KeyDecoder::Params::value(int index, int absent) const {
+    return index < count && values[index] != 0 ? values[index] : absent;
+}
+
+void KeyDecoder::feed(std::uint8_t byte, std::int64_t nowMs) {
+    expire(nowMs);
+    lastByteMs_ = nowMs;
+    process(byte);
+}
+
+void KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
+    for (char c : bytes) feed(static_cast<std::uint8_t>(c), nowMs);
+}
+
+std::optional<std::int64_t> KeyDecoder::deadline() const {
+    if (state_ == State::Ground) return std::nullopt;
+    return plusTimeout(lastByteMs_);
+}
+
+void KeyDecoder::expire(std::int64_t nowMs) {
+    const std::optional<std::int64_t> due = deadline();
+    if (due && nowMs >= *due) resolvePending();
+}
+
+bool KeyDecoder::hasKey() const { return !keys_.empty(); }
+
+Key KeyDecoder::next() {
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void KeyDecoder::process(std::uint8_t byte) {
+    switch (state_) {
+        case State::Ground: ground(byte); break;
+        case State::Escape: afterEscape(byte); break;
+        case State::EscapeEscape: afterEscapeEscape(byte); break;
+        case State::Csi: inCsi(byte); break;
+        case State::LinuxFunction: inLinuxFunction(byte); break;
+        case State::Ss3: inSs3(byte); break;
+        case State::Utf8: inUtf8(byte); break;
+    }
+}
+
+void KeyDecoder::ground(std::uint8_t byte) {
+    alt_ = false;
+    if (byte == kEsc) {
+        state_ = State::Escape;
+    } else if (byte >= 0x80) {
+        startUtf8(byte);
+    } else {
+        emit(ordinaryKey(byte));
+    }
+}
+
+void KeyDecoder::afterEscape(std::uint8_t byte) {
+    if (byte == kEsc) {
+        state_ = State::EscapeEscape;
+    } else if (byte == '[') {
+        startSequence(State::Csi);
+    } else if (byte == 'O') {
+        startSequence(State::Ss3);
+    } else {
+        state_ = State::Ground;
+        alt_ = true;
+        if (byte >= 0x80) startUtf8(byte);  // Alt with a non-ASCII character: no code
+        else emit(altKey(byte));
+    }
+}
+
+// ESC ESC is Alt+Escape, unless it begins a sequence sent with Alt held.
+void KeyDecoder::afterEscapeEscape(std::uint8_t byte) {
+    if (byte == '[' || byte == 'O') {
+        startSequence(byte == '[' ? State::Csi : State::Ss3);
+        alt_ = true;
+        return;
+    }
+    emit(ext(1));
+    state_ = State::Ground;
+    ground(byte);
+}
+
+void KeyDecoder::inCsi(std::uint8_t byte) {
+    if (!isSequenceByte(byte)) {
+        abandon(byte);
+    } else if (byte == '[' && params_.length == 0) {
+        state_ = State::LinuxFunction;
+    } else if (byte == '$' && params_.count > 0 && !params_.malformed) {
+        state_ = State::Ground;  // rxvt ends Shift+tilde keys with "$"
+        emit(csiKey(byte, params_, alt_));
+    } else if (!isFinalByte(byte)) {
+        params_.add(byte);
+    } else {
+        state_ = State::Ground;
+        emit(csiKey(byte, params_, alt_));
+    }
+}
+
+// The Linux console's F1..F5: "CSI [A".."CSI [E".
+void KeyDecoder::inLinuxFunction(std::uint8_t byte) {
+    if (!isSequenceByte(byte)) {
+        abandon(byte);
+        return;
+    }
+    state_ = State::Ground;
+    if (byte >= 'A' && byte <= 'E') emit(resolve(functionKeyNumber(byte - 'A' + 1), Modifiers{}, alt_));
+}
+
+void KeyDecoder::inSs3(std::uint8_t byte) {
+    if (!isSequenceByte(byte)) {
+        abandon(byte);
+    } else if ((byte >= '0' && byte <= '9') || byte == ';') {
+        params_.add(byte);
+    } else {
+        state_ = State::Ground;
+        emit(ss3Key(byte, params_, alt_));
+    }
+}
+
+void KeyDecoder::startUtf8(std::uint8_t lead) {
+    auto begin = [this](int more, std::uint32_t bits, std::uint8_t low, std::uint8_t high) {
+        state_ = State::Utf8;
+        continuationBytes_ = more;
+        codePoint_ = bits;
+        continuationLow_ = low;
+        continuationHigh_ = high;
+    };
+    // The bounds on the first continuation byte exclude overlong forms,
+    // surrogates and code points beyond U+10FFFF.
+    if (lead < 0xC2 || lead > 0xF4) emitCharacter(kInvalidCharacter);
+    else if (lead <= 0xDF) begin(1, lead & 0x1Fu, 0x80, 0xBF);
+    else if (lead == 0xE0) begin(2, lead & 0x0Fu, 0xA0, 0xBF);
+    else if (lead <= 0xEF) begin(2, lead & 0x0Fu, 0x80, lead == 0xED ? 0x9F : 0xBF);
+    else if (lead == 0xF0) begin(3, lead & 0x07u, 0x90, 0xBF);
+    else begin(3, lead & 0x07u, 0x80, lead == 0xF4 ? 0x8F : 0xBF);
+}
+
+void KeyDecoder::inUtf8(std::uint8_t byte) {
+    if (byte < continuationLow_ || byte > continuationHigh_) {
+        emitCharacter(kInvalidCharacter);
+        abandon(byte);
+        return;
+    }
+    codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
+    continuationLow_ = 0x80;
+    continuationHigh_ = 0xBF;
+    if (--continuationBytes_ == 0) {
+        state_ = State::Ground;
+        emitCharacter(codePoint_);
+    }
+}
+
+void KeyDecoder::emitCharacter(std::uint32_t codePoint) {
+    if (alt_) return;  // Alt with a character outside ASCII has no code
+    emit(ord(codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?'));
+}
+
+void KeyDecoder::startSequence(State state) {
+    state_ = state;
+    alt_ = false;
+    params_ = Params{};
+}
+
+// The byte cannot belong to the sequence in progress: drop the sequence and
+// decode the byte on its own, so a broken sequence never swallows a key.
+void KeyDecoder::abandon(std::uint8_t byte) {
+    state_ = State::Ground;
+    ground(byte);
+}
+
+void KeyDecoder::resolvePending() {
+    const bool bare = !alt_ && params_.length == 0;
+    switch (state_) {
+        case State::Ground: break;
+        case State::Escape: emit(ord(27)); break;
+        case State::EscapeEscape: emit(ext(1)); break;
+        case State::Csi: if (bare) emit(ext(26)); break;   // Alt+"["
+        case State::Ss3: if (bare) emit(ext(24)); break;   // Alt+"O"
+        case State::LinuxFunction: break;
+        case State::Utf8: emitCharacter(kInvalidCharacter); break;
+    }
+    state_ = State::Ground;
+    alt_ = false;
+}
+
+void KeyDecoder::emit(std::optional<Key> key) {
+    if (key) keys_.push_back(*key);
+}
+
+}  // namespace quadrelo

@@ -1,0 +1,104 @@
+#pragma once
+// Turns the raw bytes an xterm-compatible terminal sends into the key codes
+// READKEY hands to the program. Pure: it is fed bytes and the time, and tells
+// the caller when it must be woken to resolve an incomplete sequence.
+//
+// Decisions where terminals leave room:
+// - A lone ESC is Escape once kEscapeTimeoutMs pass without a further byte.
+//   The timeout runs from the last byte received, so a sequence that arrives
+//   in pieces decodes whole as long as no gap reaches the timeout. A byte fed
+//   at or after the deadline first resolves what was pending.
+// - "ESC [" and "ESC O" left alone are what Alt+"[" and Alt+"O" send, and
+//   resolve to those keys (extended 26 and 24). Every other unfinished
+//   sequence is dropped whole.
+// - ESC before a key is Alt. Alt with a shifted symbol gives the code of its
+//   key on a US keyboard (Alt+"!" as Alt+1, Alt+"{" as Alt+"["); Alt with a
+//   Ctrl+letter gives Alt+letter (Alt wins over Ctrl); Alt+Tab, Alt+Space and
+//   Alt with a character outside ASCII have no code and give nothing.
+// - A terminal's Meta modifier counts as Alt.
+// - NUL (Ctrl+Space, Ctrl+@) is extended 3, the code of Ctrl+2: an ordinary
+//   0 would be read as the first half of an extended key.
+// - Invalid UTF-8 gives "?" for each maximal invalid piece (as a replacement
+//   character would stand in for it); a character cut short by the timeout
+//   gives "?" too. Code points above 255 give "?".
+// - A byte that cannot belong to the sequence in progress (a control byte,
+//   ESC, a byte >= 0x80) ends it: the partial sequence is dropped and the byte
+//   is decoded afresh, so a broken sequence never swallows a real key.
+// - Unknown sequences are consumed up to their final byte and dropped; past
+//   kMaxSequenceLength parameter bytes a sequence is dropped at its end
+//   without storing more.
+// - Also understood: rxvt's modifier finals ("CSI 2$", "CSI 11^", "CSI a",
+//   "SS3 a"), old SS3 forms with parameters ("SS3 1;5P"), the application
+//   keypad (SS3 j..y, SS3 M; keypad "/" is extended 53), and keys reported
+//   as "CSI 27;m;k~" or "CSI k;m u" for Tab, Enter, Backspace and Escape.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+namespace quadrelo {
+
+struct Key {
+    bool extended = false;  // extended keys are read by the program as code 0, then `code`
+    std::uint8_t code = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+class KeyDecoder {
+public:
+    static constexpr std::int64_t kEscapeTimeoutMs = 25;
+    static constexpr int kMaxSequenceLength = 32;
+
+    void feed(std::uint8_t byte, std::int64_t nowMs);
+    void feed(std::string_view bytes, std::int64_t nowMs);
+    // When an incomplete sequence (lone ESC, partial CSI or SS3, partial UTF-8
+    // character) must be resolved if no more bytes come; nullopt if none is.
+    std::optional<std::int64_t> deadline() const;
+    // Resolves what is pending when nowMs >= deadline(); otherwise does nothing.
+    void expire(std::int64_t nowMs);
+    bool hasKey() const;
+    Key next();  // the oldest decoded key; precondition hasKey()
+
+    // Parameters of a CSI or SS3 sequence, parsed as they arrive.
+    struct Params {
+        static constexpr int kMaxValues = 3;
+        int values[kMaxValues] = {};
+        int count = 0;  // values started so far ("1;5" is two)
+        int length = 0;
+        bool malformed = false;  // private marker, sub-parameter, intermediate, too long
+
+        void add(std::uint8_t byte);
+        int value(int index, int absent) const;
+    };
+
+private:
+    enum class State { Ground, Escape, EscapeEscape, Csi, LinuxFunction, Ss3, Utf8 };
+
+    void process(std::uint8_t byte);
+    void ground(std::uint8_t byte);
+    void afterEscape(std::uint8_t byte);
+    void afterEscapeEscape(std::uint8_t byte);
+    void inCsi(std::uint8_t byte);
+    void inLinuxFunction(std::uint8_t byte);
+    void inSs3(std::uint8_t byte);
+    void inUtf8(std::uint8_t byte);
+    void startUtf8(std::uint8_t lead);
+    void startSequence(State state);
+    void abandon(std::uint8_t byte);
+    void resolvePending();
+    void emitCharacter(std::uint32_t codePoint);
+    void emit(std::optional<Key> key);
+
+    State state_ = State::Ground;
+    bool alt_ = false;  // an ESC came before the sequence or character in progress
+    Params params_;
+    std::uint32_t codePoint_ = 0;
+    int continuationBytes_ = 0;
+    std::uint8_t continuationLow_ = 0x80;
+    std::uint8_t continuationHigh_ = 0xBF;
+    std::int64_t lastByteMs_ = 0;
+    std::deque<Key> keys_;
+};
+
+}  // namespace quadrelo
