@@ -80,7 +80,10 @@ void Renderer::drawRow(std::string& out, const TextWindow& window, int row, int 
             shownRow[end - 1] = cell;
             ++end;
         }
-        cursorCol_ = 0;  // after the last column the terminal may hold a pending wrap
+        // After the last column the terminal may hold a pending wrap, so its
+        // cursor position is not known there.
+        cursorCol_ = end <= lastCol ? end : 0;
+        cursorRow_ = row;
         col = end;
     }
 }
@@ -99,7 +102,7 @@ std::string Renderer::frame(const TextWindow& window) {
 
     const int curCol = std::min(window.col(), cols);
     const int curRow = std::min(window.row(), rows);
-    if (begun || curCol != cursorCol_ || curRow != cursorRow_) {
+    if (curCol != cursorCol_ || curRow != cursorRow_) {
         esc::appendCursorTo(out, curCol, curRow);
         cursorCol_ = curCol;
         cursorRow_ = curRow;
