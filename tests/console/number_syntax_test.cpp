@@ -277,7 +277,7 @@ TEST(NumberSyntaxReal, AgreesWithExactSlowReading) {
     RealTokenMaker maker(20240611);
     const auto start = std::chrono::steady_clock::now();
     int checked = 0, accepted = 0, failures = 0;
-    for (; checked < 40000 && failures < 10; ++checked) {
+    for (; checked < 120000 && failures < 10; ++checked) {
         const std::string token = maker.next();
         const auto fast = parseRealToken(token);
         const auto slow = slow_reader::slowReadReal(token);

@@ -119,14 +119,22 @@ TEST_F(Product, SizeZeroWritesNothing) {
 
 // (1 + 2^-29)(1 + 2^-24 + 2^-40) is just above a tie in binary64; its 64-bit
 // rounding is the tie itself, which goes to the even neighbour below.
+// Checked at size 1 and at a size whose columns are computed several at a time.
 TEST_F(Product, ProductIsFormedWithSixtyFourBitSignificand) {
     const double x = 1.0 + std::ldexp(1.0, -29);
     const double y = 1.0 + std::ldexp(1.0, -24) + std::ldexp(1.0, -40);
-    (*a)(1, 1) = x;
-    (*b)(1, 1) = y;
-    multiplySquare(*a, *b, *out, 1);
-    EXPECT_EQ((*out)(1, 1), 1.0 + std::ldexp(1.0, -24) + std::ldexp(1.0, -29) + std::ldexp(1.0, -40));
-    EXPECT_NE((*out)(1, 1), x * y);  // what binary64 arithmetic would give
+    const double expected = 1.0 + std::ldexp(1.0, -24) + std::ldexp(1.0, -29) + std::ldexp(1.0, -40);
+    ASSERT_NE(expected, x * y);  // binary64 arithmetic would round the other way
+    for (int n : {1, 9}) {
+        (*a)(n, 1) = x;
+        for (int j = 1; j <= n; ++j) {
+            (*b)(1, j) = y;
+        }
+        multiplySquare(*a, *b, *out, n);
+        for (int j = 1; j <= n; ++j) {
+            EXPECT_EQ((*out)(n, j), expected) << "n=" << n << " column " << j;
+        }
+    }
 }
 
 // Every partial sum is stored as binary64: with the 64-bit accumulator kept,

@@ -22,3 +22,13 @@ std::vector<std::uint8_t> Session::attrs(int r, int c, int length) const {
 }
 
 }  // namespace quadrelo::testing
+
+namespace quadrelo::testing {
+
+std::vector<std::string> Session::commandOutput() const {
+    std::vector<std::string> rows = screen();
+    if (rows.size() < static_cast<std::size_t>(kOutputRow - 1)) return {};
+    return std::vector<std::string>(rows.begin() + (kOutputRow - 1), rows.end());
+}
+
+}  // namespace quadrelo::testing

@@ -21,6 +21,9 @@ struct Session {
     std::string row(int r) const;
     // The rows with trailing blanks removed, and trailing empty rows dropped.
     std::vector<std::string> screen() const;
+    // What the last command wrote: the rows below the menu's empty line
+    // (row 22 on), trimmed like screen().
+    std::vector<std::string> commandOutput() const;
     // The attribute of every character in row r from column c on, for `length` cells.
     std::vector<std::uint8_t> attrs(int r, int c, int length) const;
 
@@ -30,7 +33,13 @@ struct Session {
     int status = -1;
 };
 
+// A session in a window tall enough that a command's output never scrolls.
+inline std::unique_ptr<Session> tallSession() { return std::make_unique<Session>(80, 120); }
+
 // Attribute byte for text colour fg on background bg.
 constexpr std::uint8_t attrOf(int fg, int bg = 0) { return static_cast<std::uint8_t>((bg << 4) | fg); }
+
+// The first row of a command's output in a session whose menu is drawn from row 1.
+inline constexpr int kOutputRow = 22;
 
 }  // namespace quadrelo::testing

@@ -1,0 +1,158 @@
+// Typing the size, the decimals and the matrix, through the real menu.
+#include <gtest/gtest.h>
+
+#include "console/failure.hpp"
+#include "support/session.hpp"
+
+namespace quadrelo::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct SettingCase {
+    const char* menuKey;
+    const char* typed;
+    int max;
+    int point;
+};
+
+TEST(EntrySession, SizeIsClampedAndDecimalsTakenModulo256) {
+    const SettingCase cases[] = {
+        {"a", "150", 100, 2}, {"a", "-3", 0, 2},  {"a", "0", 0, 2},    {"a", "$10", 16, 2},
+        {"z", "256", 4, 0},   {"z", "258", 4, 2}, {"z", "255", 4, 255}, {"z", "300", 4, 44},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.terminal.keys(c.menuKey).keys(std::string(c.typed) + "\r");
+        s.run();
+        EXPECT_EQ(s.program->MAX, c.max) << c.menuKey << " " << c.typed;
+        EXPECT_EQ(s.program->POINT, c.point) << c.menuKey << " " << c.typed;
+        // The status lines of the next menu pass show the new values.
+        EXPECT_EQ(s.row(1), "Velkost matice:  " + std::to_string(c.max));
+        EXPECT_EQ(s.row(2), "Pocet desatinych miest: " + std::to_string(c.point));
+    }
+}
+
+TEST(EntrySession, PromptsInRowOrderExtraColumnGreenTypingWhite) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    s->program->EQSYS = true;
+    s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4\r").keys("5\r").keys("6\r").keys("d");
+    s->run();
+    // The display of "d" ran on a fresh menu pass; the matrix holds what was typed.
+    const MATRIX& m = s->program->MAT1;
+    EXPECT_EQ(m(1, 1), 1);
+    EXPECT_EQ(m(1, 3), 3);
+    EXPECT_EQ(m(2, 3), 6);
+
+    auto e = tallSession();
+    e->program->MAX = 2;
+    e->program->EQSYS = true;
+    e->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4\r").keys("5\r");
+    e->run();  // ends while the last prompt waits
+    EXPECT_EQ(e->commandOutput(), Rows({"1,1: 1", "", "1,2: 2", "", "1,3: 3", "", "2,1: 4", "", "2,2: 5", "", "2,3:"}));
+    const int row13 = kOutputRow + 4;
+    EXPECT_EQ(e->attrs(row13, 1, 6), std::vector<std::uint8_t>({attrOf(GREEN), attrOf(GREEN), attrOf(GREEN), attrOf(GREEN),
+                                                                 attrOf(GREEN), attrOf(WHITE)}));
+    EXPECT_EQ(e->window().at(1, kOutputRow).attr, attrOf(WHITE));
+}
+
+TEST(EntrySession, SizeThreeAsksNinePromptsAndSizeZeroNone) {
+    auto s = tallSession();
+    s->program->MAX = 3;
+    s->terminal.keys("b");
+    for (int i = 1; i <= 9; ++i) s->terminal.keys(std::to_string(i) + "\r");
+    s->terminal.keys("d");
+    s->run();
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(s->program->MAT1((i - 1) / 3 + 1, (i - 1) % 3 + 1), i);
+
+    auto z = tallSession();
+    z->program->MAX = 0;
+    z->terminal.keys("b").keys("y");
+    z->run();
+    EXPECT_TRUE(z->program->EQSYS) << "no prompt: the next key goes to the menu";
+}
+
+TEST(EntrySession, EnteringTheSecondSlotLeavesTheOthersAlone) {
+    // The sum asks for the second matrix the first time; "2" chooses typing it.
+    auto s = tallSession();
+    s->program->MAX = 1;
+    s->program->MAT1(1, 1) = 7;
+    s->program->MAT1(2, 2) = 9;  // outside the active area
+    s->program->MAT2(2, 2) = 11;
+    s->terminal.keys("i").keys("2").keys("5\r");
+    s->run();
+    EXPECT_EQ(s->program->MAT2(1, 1), 5);
+    EXPECT_EQ(s->program->MAT2(2, 2), 11) << "cells outside the active area keep their values";
+    EXPECT_TRUE(s->program->SCNDMAT);
+}
+
+TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWith217) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    s->program->MAT1(1, 1) = 42;
+    s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4x\r");
+    EXPECT_EQ(s->run(), kFailureExitStatus);
+    EXPECT_EQ(s->program->MAT1(1, 1), 42);
+    EXPECT_EQ(s->program->MAT1(1, 2), 0);
+    EXPECT_EQ(s->terminal.errors.rfind("An unhandled exception occurred at $", 0), 0u);
+    EXPECT_NE(s->terminal.errors.find("\r\nEInOutError: Invalid input\r\n"), std::string::npos);
+    EXPECT_NE(s->terminal.errors.find("  LOADMATRIX,  line "), std::string::npos);
+    EXPECT_EQ(s->terminal.restored, 1);
+}
+
+TEST(EntrySession, ReportNamesTheSizePromptThenMenuThenMain) {
+    Session s;
+    s.terminal.keys("a").keys("12abc\r");
+    EXPECT_EQ(s.run(), kFailureExitStatus);
+    const std::string& r = s.terminal.errors;
+    const auto size = r.find("  SETMATRIXSIZE,  line ");
+    const auto menu = r.find("  MENU,  line ");
+    const auto main = r.find("  main,  line ");
+    ASSERT_NE(size, std::string::npos) << r;
+    ASSERT_NE(menu, std::string::npos) << r;
+    ASSERT_NE(main, std::string::npos) << r;
+    EXPECT_LT(size, menu);
+    EXPECT_LT(menu, main);
+    EXPECT_EQ(r.substr(r.size() - 4), "\r\n\r\n");
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> chunks;
+    int size;
+};
+
+TEST(EntrySession, LineHandlingAtANumberPrompt) {
+    const LineCase cases[] = {
+        {"empty_line_is_passed_over", {"\r", "7\r"}, 7},
+        {"blank_line_is_passed_over", {" \t \r", "7\r"}, 7},
+        {"words_after_the_number_are_dropped", {"  12   34\r"}, 12},
+        {"blank_then_word_after_number", {"12 abc\r"}, 12},
+        {"tab_before_the_number", {"\t9\r"}, 9},
+        {"tab_after_the_number_ends_it", {"9\tx\r"}, 9},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.terminal.keys("a");
+        for (const auto& chunk : c.chunks) s.terminal.keys(chunk);
+        s.run();
+        EXPECT_EQ(s.program->MAX, c.size) << c.name;
+        EXPECT_EQ(s.status, 1) << c.name << ": the session should end at the menu, not with a failure";
+    }
+}
+
+TEST(EntrySession, LineFeedInsideALineLeavesTheRestForTheNextRead) {
+    // Ctrl+J types a line feed into the line; the discard stops after it, so
+    // the next prompt takes the rest of the line without waiting.
+    auto s = tallSession();
+    s->program->MAX = 1;
+    s->program->EQSYS = true;
+    s->terminal.keys("b").keys("5\n6\r");
+    s->run();
+    EXPECT_EQ(s->program->MAT1(1, 1), 5);
+    EXPECT_EQ(s->program->MAT1(1, 2), 6);
+}
+
+}  // namespace
+}  // namespace quadrelo::testing
