@@ -236,7 +236,7 @@ inline std::optional<double> slowReadReal(std::string_view token) {
 
     if (point > 400) return withSign(std::numeric_limits<double>::infinity());
     if (point < -400) return withSign(0.0);
-    BigNat num = fromDecimalDigits(digits + std::string(static_cast<std::size_t>(std::max<std::int64_t>(scale, 0)), '0'));
+    const BigNat num = fromDecimalDigits(digits + std::string(static_cast<std::size_t>(std::max<std::int64_t>(scale, 0)), '0'));
     const BigNat den = powerOfTen(std::max<std::int64_t>(-scale, 0));
     return withSign(nearestDoubleOfRatio(num, den));
 }

@@ -1,0 +1,221 @@
+// One scripted session per command, each asserting the whole output the
+// command leaves below the menu, colours where they carry meaning.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/session.hpp"
+
+namespace quadrelo::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+void setRows(MATRIX& m, std::initializer_list<std::initializer_list<double>> rows) {
+    int r = 1;
+    for (const auto& row : rows) {
+        int c = 1;
+        for (double v : row) m(r, c++) = v;
+        ++r;
+    }
+}
+
+TEST(GeneratorSession, WrongChoiceKeyBringsBothLinesBackThenDrawsInRange) {
+    auto s = tallSession();
+    s->terminal.keys("c").keys("3").keys("\r").keys("1").keys("3\r");
+    s->run();
+    const Rows out = s->commandOutput();
+    ASSERT_EQ(out.size(), 12u);
+    for (int i = 0; i < 6; i += 2) {
+        EXPECT_EQ(out[static_cast<std::size_t>(i)], "1) Generovat od (-)n po n");
+        EXPECT_EQ(out[static_cast<std::size_t>(i + 1)], "2) Generovat od    0 po n");
+    }
+    EXPECT_EQ(out[6], "Zadaj \"n\".");
+    EXPECT_EQ(out[7], "3");
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            const double v = s->program->MAT1(r, c);
+            EXPECT_TRUE(v >= -3 && v <= 3 && v == static_cast<int>(v)) << v;
+        }
+    EXPECT_EQ(s->program->SEL, '1');
+}
+
+TEST(GeneratorSession, TypedNKeepsItsLowEightBitsAsASignedByte) {
+    struct Case { const char* typed; const char* key; std::set<double> allowed; };
+    const Case cases[] = {
+        {"256", "1", {0}},          // n = 0
+        {"0", "2", {0}},
+        {"-1", "1", {1}},           // n = -1 with the key "1" makes every element 1
+        {"-2", "2", {0}},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.terminal.keys("c").keys(c.key).keys(std::string(c.typed) + "\r");
+        s.run();
+        for (int r = 1; r <= 4; ++r)
+            for (int col = 1; col <= 4; ++col) EXPECT_TRUE(c.allowed.count(s.program->MAT1(r, col))) << c.typed;
+    }
+    Session big;
+    big.program->MAX = 10;
+    big.terminal.keys("c").keys("2").keys("200\r");  // n = -56: elements in -54..-1, or 0
+    big.run();
+    for (int r = 1; r <= 10; ++r)
+        for (int col = 1; col <= 10; ++col) {
+            const double v = big.program->MAT1(r, col);
+            EXPECT_TRUE(v >= -54 && v <= 0) << v;
+        }
+}
+
+TEST(GeneratorSession, SameTickGivesTheSameMatrix) {
+    Session a, b;
+    for (Session* s : {&a, &b}) {
+        s->terminal.tick = 777;
+        s->terminal.keys("c").keys("1").keys("100\r");
+        s->run();
+    }
+    EXPECT_TRUE(a.program->MAT1.sameBits(b.program->MAT1));
+}
+
+TEST(SpiralSession, SizeFourShowsTheSpiral) {
+    auto s = tallSession();
+    s->terminal.keys("h");
+    s->run();
+    EXPECT_EQ(s->commandOutput(), Rows({"    1.00     2.00     3.00     4.00", "   12.00    13.00    14.00     5.00",
+                                        "   11.00    16.00    15.00     6.00", "   10.00     9.00     8.00     7.00"}));
+}
+
+TEST(ScalingSession, PromptDisplaysSeparatorAndRoundedResult) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    setRows(s->program->MAT1, {{25, 5}, {15, 35}});
+    s->terminal.keys("e").keys("0.1\r");
+    s->run();
+    EXPECT_EQ(s->commandOutput(), Rows({"Zadaj koeficient nasobenia", "0.1", "   25.00     5.00", "   15.00    35.00", "", "~", "",
+                                        "    3.00     1.00", "    2.00     4.00"}));
+}
+
+TEST(ScalingSession, NegativeZeroNeverShows) {
+    auto s = tallSession();
+    s->program->MAX = 1;
+    s->program->MAT1(1, 1) = 1;
+    s->terminal.keys("e").keys("-0.4\r");
+    s->run();
+    EXPECT_EQ(s->commandOutput().back(), "    0.00");
+    EXPECT_FALSE(std::signbit(s->program->MAT1(1, 1)));
+}
+
+TEST(ScalingSession, SizeZeroStillReadsTheCoefficient) {
+    auto s = tallSession();
+    s->program->MAX = 0;
+    s->terminal.keys("e").keys("2\r");
+    s->run();
+    EXPECT_EQ(s->commandOutput(), Rows({"Zadaj koeficient nasobenia", "2", "", "~"}));
+}
+
+TEST(TransposeSession, EquationModeMovesTheRightHandSidesOutAndBack) {
+    auto s = tallSession();
+    s->program->MAX = 3;
+    s->program->EQSYS = true;
+    setRows(s->program->MAT1, {{1, 2, 3, 10}, {4, 5, 6, 20}, {7, 8, 9, 30}});
+    s->program->POINT = 0;
+    s->terminal.keys("f").keys("q").keys("f");
+    s->run();
+    EXPECT_EQ(s->commandOutput(), Rows({"       1        4        7 |         0", "       2        5        8 |         0",
+                                        "       3        6        9 |         0", "", "~", "",
+                                        "       1        2        3 |        10", "       4        5        6 |        20",
+                                        "       7        8        9 |        30"}));
+}
+
+TEST(RotationSession, UnrecognisedKeyAsksAgainAndAddsADisplayWithItsOwnWait) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    s->program->POINT = 0;
+    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    s->terminal.keys("g").keys("x").keys("r").keys("q");  // "q" ends the first wait only
+    s->run();
+    EXPECT_EQ(s->commandOutput(), Rows({"Rotacia matice -> L/R?", "Rotacia matice -> L/R?", "       1        2", "       3        4", "~",
+                                        "       3        1", "       4        2", "       3        1", "       4        2"}));
+}
+
+TEST(RotationSession, UpperCaseLTurnsCounterclockwise) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    s->program->POINT = 0;
+    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    s->terminal.keys("g").keys("L");
+    s->run();
+    EXPECT_EQ(s->commandOutput(), Rows({"Rotacia matice -> L/R?", "       1        2", "       3        4", "~", "       2        4",
+                                        "       1        3"}));
+}
+
+TEST(SumSession, FirstSumAsksForTheSecondMatrixTheNextDoesNot) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    s->program->POINT = 0;
+    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    s->terminal.keys("i").keys("2").keys("10\r").keys("20\r").keys("30\r").keys("40\r");
+    s->run();
+    EXPECT_EQ(s->commandOutput(),
+              Rows({"Potrebujem 2. maticu. Chces generovat, alebo zadat manualne?", "1. Generovat maticu", "2. Zadat maticu",
+                    "1,1: 10", "", "1,2: 20", "", "2,1: 30", "", "2,2: 40", "", "       1        2", "       3        4", "+",
+                    "      10       20", "      30       40", "=", "      11       22", "      33       44"}));
+    const int plusRow = kOutputRow + 13;
+    EXPECT_EQ(s->window().at(1, plusRow).attr, attrOf(YELLOW));
+    EXPECT_EQ(s->window().at(1, plusRow + 3).attr, attrOf(YELLOW));
+
+    auto again = tallSession();
+    again->program->MAX = 2;
+    again->program->POINT = 0;
+    again->program->SCNDMAT = true;
+    setRows(again->program->MAT1, {{11, 22}, {33, 44}});
+    setRows(again->program->MAT2, {{10, 20}, {30, 40}});
+    again->terminal.keys("i");
+    again->run();
+    EXPECT_EQ(again->commandOutput(), Rows({"      11       22", "      33       44", "+", "      10       20", "      30       40", "=",
+                                            "      21       42", "      63       84"}));
+}
+
+TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
+    auto s = tallSession();
+    s->program->MAX = 2;
+    s->program->POINT = 0;
+    s->program->SCNDMAT = true;
+    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    setRows(s->program->MAT2, {{5, 6}, {7, 8}});
+    s->terminal.keys("j").keys("q").keys("j");
+    s->run();  // ends during the second product's wait
+    EXPECT_EQ(s->commandOutput(), Rows({"      19       22", "      43       50", "*", "       5        6", "       7        8", "=",
+                                        "     249      290", "     565      658"}));
+    EXPECT_EQ(s->program->MAT3(2, 2), 658);
+
+    auto done = tallSession();
+    done->program->MAX = 2;
+    done->program->SCNDMAT = true;
+    setRows(done->program->MAT1, {{1, 2}, {3, 4}});
+    setRows(done->program->MAT2, {{5, 6}, {7, 8}});
+    done->terminal.keys("j").keys("q");
+    done->run();
+    EXPECT_TRUE(done->program->MAT1.sameBits(done->program->MAT3));
+    EXPECT_EQ(done->program->MAT1(1, 1), 19);
+}
+
+TEST(ProductSession, SizeZeroShowsOnlyTheOperatorLines) {
+    auto s = tallSession();
+    s->program->MAX = 0;
+    s->program->SCNDMAT = true;
+    s->program->MAT3(1, 1) = 5;
+    s->terminal.keys("j").keys("q");
+    s->run();
+    // The menu was drawn again after the wait; the first pass's output is
+    // gone, so check the copy, and run a second session for the screen.
+    auto shown = tallSession();
+    shown->program->MAX = 0;
+    shown->program->SCNDMAT = true;
+    shown->terminal.keys("j");
+    shown->run();
+    EXPECT_EQ(shown->commandOutput(), Rows({"*", "="}));
+    EXPECT_EQ(s->program->MAT1(1, 1), 5) << "the whole of MAT3 is copied";
+}
+
+}  // namespace
+}  // namespace quadrelo::testing
