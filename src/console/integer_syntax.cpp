@@ -44,7 +44,7 @@ unsigned readBasePrefix(std::string_view token, std::size_t& i) {
 }
 
 // Sign, prefix and digits, the same for both reads. Leading zeros need no
-// special step: they add nothing to the magnitude, and a token of zeros
+// step of their own: they add nothing to the magnitude, and a token of zeros
 // still reads as 0.
 std::optional<IntegerToken> scanInteger(std::string_view token) {
     IntegerToken result;
