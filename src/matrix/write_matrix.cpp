@@ -17,6 +17,7 @@ std::uint8_t colourOf(double v) {
 
 void Program::WRITEMATRIX(bool WAIT, const MATRIX& WMAT) {
     Frame frame(CHAIN, "WRITEMATRIX");
+    std::string text;
     for (int I = 1; I <= MAX; ++I) {
         const int columns = MAX + ISEQSYS();
         for (int J = 1; J <= columns; ++J) {
@@ -24,7 +25,9 @@ void Program::WRITEMATRIX(bool WAIT, const MATRIX& WMAT) {
             if (J > MAX) CON.write("|  ");
             const double v = WMAT(I, J);
             CON.TEXTCOLOR(colourOf(v));
-            CON.write(fixedText(v, 8, POINT));
+            text.clear();
+            appendFixedText(text, v, 8, POINT);
+            CON.write(text);
             CON.write(" ");
         }
         CON.writeLineEnd();
