@@ -112,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         collect(wild, wildKeys);
 
+        if (chunk.empty()) continue;  // time only counts between bytes for `quick`
         quickNow += gap % KeyDecoder::kEscapeTimeoutMs;
         quick.feed(chunk, quickNow);
         collect(quick, quickKeys);

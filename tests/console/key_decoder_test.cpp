@@ -93,6 +93,7 @@ std::vector<Case> cases() {
         {"AltCursorKeysGiveNothing", {{"\x1b[1;3D\x1b[1;3H\x1b[2;3~\x1b[6;3~\x1b[1;3E", 0}}, {}},
         {"AltLeftByEscPrefixGivesNothing", {{"\x1b\x1b[D", 0}}, {}},
         {"AltDelete", {{"\x1b[3;3~", 0}}, {0, 163}},
+        {"ApplicationKeypad", {{"\x1bOM\x1bOo\x1bOq\x1bOj", 0}}, {13, 0, 53, '1', '*'}},
         {"RxvtShiftAndCtrlKeys", {{"\x1b[3$\x1b[5^\x1bOd", 0}}, {0, 83, 0, 132, 0, 115}},
 
         // Tab and Enter with modifiers
