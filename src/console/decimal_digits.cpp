@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace quadrelo {
 namespace {
@@ -312,37 +313,41 @@ Scaled scale(const Binary& b, int q, bool bigIntegerOnly) {
     return scaleExact(b, q, s.whole);
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-void writeFour(std::uint32_t v, char* out) {
-    const std::uint32_t high = v / 100;
-    const std::uint32_t low = v % 100;
-    out[0] = kDigitPairs[2 * high];
-    out[1] = kDigitPairs[2 * high + 1];
-    out[2] = kDigitPairs[2 * low];
-    out[3] = kDigitPairs[2 * low + 1];
+// The eight digits of n < 10^8 as ASCII, first digit in the lowest byte, all
+// lanes at once: 4+4 digits in 32-bit lanes, then 2+2 in 16-bit lanes, then
+// 1+1 in bytes. Each multiply-shift divides exactly in its range (a / 100 for
+// a < 10000, b / 10 for b < 100) and the masks discard what the neighbouring
+// lane spills over. One wide store instead of eight narrow ones.
+std::uint64_t eightDigits(std::uint32_t n) {
+    std::uint64_t v = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
+    const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
+    v = hundreds | ((v - hundreds * 100) << 16);
+    const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000FULL;
+    v = tens | ((v - tens * 10) << 8);
+    return v + 0x3030303030303030ULL;
 }
 
-void writeEight(std::uint32_t v, char* out) {
-    writeFour(v / 10000, out);
-    writeFour(v % 10000, out + 4);
-}
+static_assert(std::endian::native == std::endian::little, "digits are stored lowest byte first");
 
 // n in [10^16, 10^17): exactly 17 digits.
 void writeSeventeen(std::uint64_t n, char* out) {
     const std::uint64_t high = n / 100000000;  // 9 digits
-    const std::uint32_t low = static_cast<std::uint32_t>(n % 100000000);
+    const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(high % 100000000));
+    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
     out[0] = static_cast<char>('0' + high / 100000000);
-    writeEight(static_cast<std::uint32_t>(high % 100000000), out + 1);
-    writeEight(low, out + 9);
+    std::memcpy(out + 1, &middle, 8);
+    std::memcpy(out + 9, &low, 8);
 }
 
+// One named result, so it is built in the caller's storage.
 DecimalDigits generate(double v, bool bigIntegerOnly) {
+    DecimalDigits d;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    if ((bits << 1) == 0) return {{}, 0, 1};
+    if ((bits << 1) == 0) {
+        d.count = 0;
+        d.exponent = 1;
+        return d;
+    }
     const Binary b = decompose(bits);
     // 2^(52+exp2) <= x, so this never exceeds P and falls short by at most one.
     int p = floorLog10OfPowerOfTwo(52 + b.exp2) + 1;
@@ -354,7 +359,6 @@ DecimalDigits generate(double v, bool bigIntegerOnly) {
     const bool up =
         s.fraction == Fraction::aboveHalf || (s.fraction == Fraction::half && (s.whole & 1) != 0);
     const std::uint64_t n = s.whole + (up ? 1 : 0);
-    DecimalDigits d{};
     if (n == kTen17) {
         d.digits[0] = '1';
         d.count = 1;

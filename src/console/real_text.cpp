@@ -107,15 +107,16 @@ void appendFixedText(std::string& out, double v, int width, int decimals) {
     }
     const int k = std::clamp(decimals, 0, kMaxDecimals);
     const bool negative = std::signbit(v);
-    const DecimalDigits exact = decimalDigits(v);
-    DecimalDigits d = exact;
+    DecimalDigits d = decimalDigits(v);
     roundToDigits(d, d.exponent + k);
     const int p = d.exponent;
     const int integerLength = p > 0 ? p : 1;
     const int length = (negative ? 1 : 0) + integerLength + (k > 0 ? k + 1 : 0);
     if (length > kMaxTextLength) {
-        appendExponential(out, exact, negative, std::max(2, std::min(kDefaultDigits, width - 7)),
-                          width);
+        // Rare (beyond about 10^38): the unrounded digits are generated again
+        // rather than kept in a copy on every call.
+        appendExponential(out, decimalDigits(v), negative,
+                          std::max(2, std::min(kDefaultDigits, width - 7)), width);
         return;
     }
     char buffer[kMaxTextLength + 1];

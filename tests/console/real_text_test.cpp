@@ -119,6 +119,11 @@ const FixedCase kFixedCases[] = {
     {"carry into a new integer digit", 99.996, 0, 2, "100.00"},
     {"carry with no kept digit", 0.6, 0, 0, "1"},
     {"no kept digit, negative", -0.0004, 0, 3, "-0.000"},
+    // 0.1249999 is stored a hair below; its S went up and lost its zeros
+    // ("1249999"), so the dropped "49999" rounds up. The next double up has S =
+    // "12499990000000001" and rounds down.
+    {"shortened S meets the 4-9 rule", 0x1.ffffe5280d654p-4, 8, 2, "    0.13"},
+    {"full-length S does not", 0x1.ffffe5280d655p-4, 8, 2, "    0.12"},
 };
 
 TEST(RealText, FixedFormEdges) {
@@ -167,6 +172,8 @@ struct DigitsCase {
 // the zeros a carry made; the extremes of the binary64 range.
 const DigitsCase kDigitsCases[] = {
     {"exact keeps its zeros", 0.125, "12500000000000000", 0},
+    {"round up drops the carry's zeros", 0.1249999, "1249999", 0},
+    {"round up keeps other zeros", 0.004000000000000001, "4000000000000001", -2},
     {"tie goes to even", 0x1p-25, "29802322387695312", -7},
     {"round down keeps 17 digits", 0.285, "28499999999999998", 0},
     {"largest finite", 1.7976931348623157e308, "17976931348623157", 309},
