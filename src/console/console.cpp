@@ -27,13 +27,9 @@ void Console::writeSigned(std::int64_t value) {
 }
 
 void Console::writeUnsigned(std::uint64_t value) {
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0) window_.put(static_cast<std::uint8_t>(digits[--n]));
+    std::string digits;
+    esc::appendNumber(digits, value);
+    window_.write(digits);
 }
 
 void Console::present() {

@@ -2,8 +2,8 @@
 
 namespace quadrelo::esc {
 
-void appendNumber(std::string& out, unsigned value) {
-    char digits[10];
+void appendNumber(std::string& out, std::uint64_t value) {
+    char digits[20];
     int n = 0;
     do {
         digits[n++] = static_cast<char>('0' + value % 10);

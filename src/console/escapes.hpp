@@ -36,7 +36,8 @@ constexpr int ansiColour(int paletteIndex) {
     return ((paletteIndex & 1) << 2) | (paletteIndex & 2) | ((paletteIndex & 4) >> 2);
 }
 
-void appendNumber(std::string& out, unsigned value);
+// The decimal digits of value, without leading zeros.
+void appendNumber(std::string& out, std::uint64_t value);
 void appendCursorTo(std::string& out, int col, int row);
 // The SGR that turns attribute `from` into `to`, naming only what differs;
 // `known` false means the terminal's colours are unknown and both are named.

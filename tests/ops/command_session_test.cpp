@@ -4,21 +4,13 @@
 
 #include <set>
 
+#include "support/matrix_rows.hpp"
 #include "support/session.hpp"
 
 namespace quadrelo::testing {
 namespace {
 
 using Rows = std::vector<std::string>;
-
-void setRows(MATRIX& m, std::initializer_list<std::initializer_list<double>> rows) {
-    int r = 1;
-    for (const auto& row : rows) {
-        int c = 1;
-        for (double v : row) m(r, c++) = v;
-        ++r;
-    }
-}
 
 TEST(GeneratorSession, WrongChoiceKeyBringsBothLinesBackThenDrawsInRange) {
     auto s = tallSession();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/matrix_rows.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,18 +19,11 @@
 namespace quadrelo {
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
+using Rows = testing::MatrixRows;
+using testing::setRows;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void setRows(MATRIX& m, const Rows& rows) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            m(static_cast<int>(r) + 1, static_cast<int>(c) + 1) = rows[r][c];
-        }
-    }
-}
 
 // Bit patterns, so that -0 and +0 differ and the last digit of a root counts.
 std::vector<std::uint64_t> bitsOf(const std::vector<double>& values) {

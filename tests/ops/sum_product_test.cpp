@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/matrix_rows.hpp"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,25 +15,9 @@
 namespace quadrelo {
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-void setRows(MATRIX& m, const Rows& rows) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            m(static_cast<int>(r) + 1, static_cast<int>(c) + 1) = rows[r][c];
-        }
-    }
-}
-
-Rows getRows(const MATRIX& m, int rows, int cols) {
-    Rows out(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(cols)));
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-            out[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = m(r, c);
-        }
-    }
-    return out;
-}
+using Rows = testing::MatrixRows;
+using testing::getRows;
+using testing::setRows;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
