@@ -23,6 +23,7 @@ namespace {
 struct TtyState {
     bool isTty = false;
     bool raw = false;
+    bool shown = false;  // the screen is ours: colours, cursor and title are due back
     struct termios original {};
     struct termios rawMode {};
     int wakeRead = -1;   // the self-pipe that tells the key wait about a resize or a continue
@@ -51,17 +52,27 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-// Async-signal-safe: only write() and tcsetattr().
+// Async-signal-safe: only write() and tcsetattr(). The screen is handed back
+// even when the keys do not come from a terminal (input redirected, output
+// still on one).
 void handBack() {
-    if (!tty.raw) return;
-    writeAll(STDOUT_FILENO, kRestoreBytes, sizeof kRestoreBytes - 1);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &tty.original);
-    tty.raw = false;
+    if (tty.shown) {
+        writeAll(STDOUT_FILENO, kRestoreBytes, sizeof kRestoreBytes - 1);
+        tty.shown = false;
+    }
+    if (tty.raw) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &tty.original);
+        tty.raw = false;
+    }
 }
 
-void takeOver() {
-    if (!tty.isTty || tty.raw) return;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &tty.rawMode);
+// `retake` after a continue: the shell may have changed the modes while the
+// program was stopped, so they are set again even if they look like ours.
+// TCSADRAIN keeps keys typed ahead of a stray SIGCONT.
+void takeOver(bool retake = false) {
+    tty.shown = true;
+    if (!tty.isTty || (tty.raw && !retake)) return;
+    ::tcsetattr(STDIN_FILENO, retake ? TCSADRAIN : TCSAFLUSH, &tty.rawMode);
     tty.raw = true;
 }
 
@@ -84,18 +95,28 @@ void installHandler(int sig, void (*handler)(int));
 void onStop(int) {
     const int saved = errno;
     handBack();
+    // SIGTSTP is blocked while its handler runs: raised as it is, it would
+    // stay pending until the handler below is back in place and come straight
+    // back here, for ever, without ever stopping. Unblocked, the default
+    // action stops the process inside raise() (or, in an orphaned process
+    // group, the stop is discarded and the program simply goes on).
     ::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
+    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
     // Continued: the terminal is ours again, and the window must be shown anew.
     installHandler(SIGTSTP, onStop);
-    takeOver();
+    takeOver(true);
     wake();
     errno = saved;
 }
 
 void onContinue(int) {
     const int saved = errno;
-    takeOver();
+    takeOver(true);
     wake();
     errno = saved;
 }
@@ -143,18 +164,29 @@ PosixTerminal::PosixTerminal() {
     querySize(columns_, rows_);
     int fds[2];
     if (::pipe(fds) == 0) {
-        for (int fd : fds) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        // Kept clear of 0, 1 and 2: started with standard input or output
+        // closed, the pipe would otherwise stand in for them (the key wait
+        // would block on the pipe for ever, frames would wake it in a loop).
+        for (int i = 0; i < 2; ++i) {
+            const int moved = ::fcntl(fds[i], F_DUPFD_CLOEXEC, 3);
+            ::close(fds[i]);
+            fds[i] = moved;
         }
-        tty.wakeRead = fds[0];
-        tty.wakeWrite = fds[1];
+        if (fds[0] >= 0 && fds[1] >= 0) {
+            for (int fd : fds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            tty.wakeRead = fds[0];
+            tty.wakeWrite = fds[1];
+        } else {
+            for (int fd : fds) {
+                if (fd >= 0) ::close(fd);
+            }
+        }
     }
     if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &tty.original) == 0) {
         tty.isTty = true;
         tty.rawMode = makeRaw(tty.original);
-        takeOver();
     }
+    takeOver();
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installHandler(sig, onEndingSignal);
     installHandler(SIGTSTP, onStop);
     installHandler(SIGCONT, onContinue);

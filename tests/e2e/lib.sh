@@ -17,14 +17,51 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs a command as a shell with job control would: in its own process group,
+# in the foreground of the terminal, while this parent stays in another group
+# of the same session. Without that, the program's group would be orphaned and
+# the kernel would discard a stop (SIGTSTP) instead of stopping it. A stop is
+# left alone (the test continues the program itself); the exit status is
+# reported as a shell does, 128 + the signal for a killing signal.
+cat >"$WORK/foreground.pl" <<'PERL'
+use strict;
+use POSIX qw(:sys_wait_h setpgid tcsetpgrp getpgrp);
+open(my $tty, '+<', '/dev/tty') or die "no terminal: $!";
+$SIG{TTOU} = 'IGNORE';
+my $pid = fork();
+die "fork: $!" unless defined $pid;
+if ($pid == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(fileno($tty), $$);
+    $SIG{TTOU} = 'DEFAULT';
+    exec(@ARGV) or exit 127;
+}
+setpgid($pid, $pid);
+tcsetpgrp(fileno($tty), $pid);
+my $status;
+for (;;) {
+    my $done = waitpid($pid, WUNTRACED);
+    # $? reads 0 for a stopped child; the native status tells the truth.
+    my $native = ${^CHILD_ERROR_NATIVE};
+    if ($done == $pid && !WIFSTOPPED($native)) { $status = $native; last; }
+    if ($done < 0) { $status = 255 << 8; last; }
+}
+tcsetpgrp(fileno($tty), getpgrp());
+exit(WIFSIGNALED($status) ? 128 + WTERMSIG($status) : WEXITSTATUS($status));
+PERL
+
 # Starts the program in a fresh terminal of COLS x ROWS. The wrapper records
 # the terminal settings before and after, the exit status and standard error.
+# A third argument names the text to wait for ("" waits for nothing, for
+# windows too small to show the menu). Calling it again starts a new run.
 start_program() {
-    local cols=${1:-80} rows=${2:-25}
+    local cols=${1:-80} rows=${2:-25} ready=${3-Velkost matice}
+    tm kill-server >/dev/null 2>&1
+    rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/stderr"
     cat >"$WORK/wrapper.sh" <<WRAP
 trap 'true' INT
 stty -g >"$WORK/before"
-"$BIN" 2>"$WORK/stderr"
+perl "$WORK/foreground.pl" "$BIN" 2>"$WORK/stderr"
 echo \$? >"$WORK/status.tmp"
 stty -g >"$WORK/after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -32,8 +69,30 @@ exec sleep 600
 WRAP
     tm -f /dev/null new-session -d -s "$PANE" -x "$cols" -y "$rows" "sh $WORK/wrapper.sh"
     tm set-option -t "$PANE" -g remain-on-exit on >/dev/null 2>&1
-    wait_for_text "Velkost matice" || fail "the menu did not appear"
+    if [ -n "$ready" ]; then
+        wait_for_text "$ready" || fail "the menu did not appear"
+    else
+        wait_for_pid || fail "the program did not start"
+    fi
 }
+
+# Waits until the program's process exists (it has replaced the runner).
+wait_for_pid() {
+    local i
+    for i in $(seq 1 100); do
+        [ -n "$(pane_pid)" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The terminal device of the pane, and its settings read from outside.
+pane_tty() { tm display-message -p -t "$PANE" '#{pane_tty}'; }
+tty_settings() { stty -g -F "$(pane_tty)"; }
+# The process state letter (S sleeping, R running, T stopped), empty once gone.
+process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1; }
+# Cursor position as "col row", both from 0.
+cursor_at() { tm display-message -p -t "$PANE" '#{cursor_x} #{cursor_y}'; }
 
 screen() { tm capture-pane -p -t "$PANE"; }
 screen_colours() { tm capture-pane -p -e -t "$PANE"; }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# 10,000 characters pasted at a number prompt: the line keeps its first 254,
+# and the program takes the next line as usual.
+source "$(dirname "$0")/lib.sh"
+start_program 80 25
+keys a
+wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+printf '7%.0s' $(seq 1 10000) >"$WORK/paste"
+tm load-buffer -b flood "$WORK/paste"
+tm paste-buffer -b flood -t "$PANE"
+sleep 1
+expect_eq "$(screen | tr -cd 7 | wc -c)" "254" "sevens on the screen"
+keys Escape
+sleep 0.2
+keys -l 5
+keys Enter
+wait_for_text "Velkost matice:  5" || fail "the size after the flood"
+keys x
+wait_for_exit || fail "no exit"
+expect_eq "$(exit_status)" "0" "exit status"
+expect_terminal_restored
+finish

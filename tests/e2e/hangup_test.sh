@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The terminal goes away under the program (the window is closed): the program
+# ends at once rather than waiting or spinning on a dead input.
+source "$(dirname "$0")/lib.sh"
+for where in menu typing; do
+    start_program 80 25
+    if [ "$where" = typing ]; then
+        keys a
+        wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+        keys -l 4
+    fi
+    pid=$(pane_pid)
+    tm kill-pane -t "$PANE"
+    for i in $(seq 1 40); do [ -z "$(process_state "$pid")" ] && break; sleep 0.05; done
+    expect_eq "$(process_state "$pid")" "" "$where: the program ended after the hang-up"
+done
+finish

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The terminal is resized while a matrix is shown: smaller, the window is
+# clipped to it; larger again, the whole window is shown anew. The program
+# goes on answering keys and ends normally.
+source "$(dirname "$0")/lib.sh"
+start_program 80 25
+keys h
+wait_for_text "16" || fail "the spiral"
+shown=$(screen)
+
+tm resize-window -t "$PANE" -x 30 -y 8
+sleep 0.5
+expect_eq "$(tm display-message -p -t "$PANE" '#{pane_width}x#{pane_height}')" "30x8" "resized"
+expect_eq "$(screen | sed 's/ *$//')" "$(printf '%s\n' "$shown" | head -8 | cut -c1-30 | sed 's/ *$//')" "clipped to the top-left 30 x 8"
+read -r x y <<<"$(cursor_at)"
+[ "$x" -lt 30 ] && [ "$y" -lt 8 ] || fail "cursor outside the terminal ($x $y)"
+
+tm resize-window -t "$PANE" -x 100 -y 30
+sleep 0.5
+expect_eq "$(screen | head -25 | sed 's/ *$//')" "$(printf '%s\n' "$shown" | sed 's/ *$//')" "the whole window again"
+
+keys Space
+keys y
+wait_for_text "TRUE" || fail "no answer to keys after the resizes"
+keys x
+wait_for_exit || fail "no exit"
+expect_eq "$(exit_status)" "0" "exit status"
+expect_terminal_restored
+finish

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Every way a signal can end the run hands the terminal back as it was found:
+# SIGTERM, SIGHUP and SIGQUIT from outside while the menu waits for a key, and
+# Ctrl+C while a number is half typed (the terminal is then in the middle of
+# the line editor's echo). The status is the signal's, and no farewell shows.
+source "$(dirname "$0")/lib.sh"
+
+# signal  where                 expected status
+cases=(
+    "TERM   menu                143"
+    "HUP    menu                129"
+    "QUIT   menu                131"
+    "INT    typing              130"
+)
+for case in "${cases[@]}"; do
+    read -r signal where status <<<"$case"
+    start_program 80 25
+    keys y
+    wait_for_text "TRUE" || fail "$signal: y"
+    if [ "$where" = typing ]; then
+        keys a
+        wait_for_text "Zadaj rozmer matice" || fail "$signal: size prompt"
+        keys -l 12
+        wait_for_text "12" || fail "$signal: typed digits"
+        keys C-c
+    else
+        kill -"$signal" "$(pane_pid)"
+    fi
+    wait_for_exit || { fail "$signal ($where) did not end the program"; continue; }
+    expect_eq "$(exit_status)" "$status" "$signal ($where): status"
+    screen | grep -q "Nazdar" && fail "$signal ($where): no farewell"
+    expect_eq "$(cat "$WORK/stderr")" "" "$signal ($where): nothing on standard error"
+    expect_terminal_restored
+done
+finish
