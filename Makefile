@@ -32,6 +32,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF
 	cmake --build build-bench -j$(JOBS) --target quadrelo_bench quadrelo
 	./build-bench/quadrelo_bench
+	bash tests/e2e/idle_test.sh build-bench/quadrelo
 
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_FUZZ=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF

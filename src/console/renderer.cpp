@@ -29,13 +29,6 @@ void Renderer::resize(int termCols, int termRows) {
     known_ = false;
 }
 
-void Renderer::begin(std::string& out, bool& begun) {
-    if (begun) return;
-    begun = true;
-    out += esc::kSyncBegin;
-    out += esc::kHideCursor;
-}
-
 void Renderer::repaintBase(std::string& out, const TextWindow& window) {
     // Erase with the background of the top-left cell, which is the window's
     // background after every clearing; the diff below then only draws text.
@@ -50,7 +43,8 @@ void Renderer::repaintBase(std::string& out, const TextWindow& window) {
     known_ = true;
 }
 
-void Renderer::drawRow(std::string& out, const TextWindow& window, int row, int lastCol, bool& begun) {
+int Renderer::drawRow(std::string& out, const TextWindow& window, int row, int lastCol) {
+    int runs = 0;
     Cell* shownRow = shown_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(shownWidth_);
     int col = 1;
     while (col <= lastCol) {
@@ -58,7 +52,7 @@ void Renderer::drawRow(std::string& out, const TextWindow& window, int row, int 
             ++col;
             continue;
         }
-        begin(out, begun);
+        ++runs;
         esc::appendCursorTo(out, col, row);
         int end = col;  // one past the last cell written in this run
         while (end <= lastCol) {
@@ -86,31 +80,34 @@ void Renderer::drawRow(std::string& out, const TextWindow& window, int row, int 
         cursorRow_ = row;
         col = end;
     }
+    return runs;
 }
 
 std::string Renderer::frame(const TextWindow& window) {
-    std::string out;
+    std::string body;
     const int cols = termCols_ > 0 ? std::min(termCols_, window.width()) : window.width();
     const int rows = termRows_ > 0 ? std::min(termRows_, window.height()) : window.height();
-    bool begun = false;
-    if (!known_ || shownWidth_ != window.width() ||
-        shown_.size() != static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height())) {
-        begin(out, begun);
-        repaintBase(out, window);
-    }
-    for (int row = 1; row <= rows; ++row) drawRow(out, window, row, cols, begun);
+    const bool repaint = !known_ || shownWidth_ != window.width() ||
+                         shown_.size() != static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height());
+    if (repaint) repaintBase(body, window);
+    int runs = 0;
+    for (int row = 1; row <= rows; ++row) runs += drawRow(body, window, row, cols);
 
     const int curCol = std::min(window.col(), cols);
     const int curRow = std::min(window.row(), rows);
     if (curCol != cursorCol_ || curRow != cursorRow_) {
-        esc::appendCursorTo(out, curCol, curRow);
+        esc::appendCursorTo(body, curCol, curRow);
         cursorCol_ = curCol;
         cursorRow_ = curRow;
     }
-    if (begun) {
-        out += esc::kShowCursor;
-        out += esc::kSyncEnd;
-    }
+    if (!repaint && runs <= 1) return body;
+    std::string out;
+    out.reserve(body.size() + 2 * (esc::kSyncBegin.size() + esc::kHideCursor.size()));
+    out += esc::kSyncBegin;
+    out += esc::kHideCursor;
+    out += body;
+    out += esc::kShowCursor;
+    out += esc::kSyncEnd;
     return out;
 }
 

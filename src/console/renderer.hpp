@@ -2,8 +2,11 @@
 // Brings a terminal up to date with the text window. It remembers what the
 // terminal shows and, for each frame, sends only the cells that look
 // different, each run placed by explicit cursor addressing and with an SGR
-// only where the colours change. A frame is wrapped in synchronized output
-// with the cursor hidden while drawing. Pure: it produces bytes, it writes none.
+// only where the colours change. A frame of more than one run is wrapped in
+// synchronized output with the cursor hidden while drawing; a frame of one run
+// (a typed character, a changed status line) has no intermediate state worth
+// hiding and goes without that envelope, which would cost more than the run.
+// Pure: it produces bytes, it writes none.
 
 #include <cstdint>
 #include <string>
@@ -25,8 +28,8 @@ public:
 
 private:
     void repaintBase(std::string& out, const TextWindow& window);
-    void drawRow(std::string& out, const TextWindow& window, int row, int lastCol, bool& begun);
-    void begin(std::string& out, bool& begun);
+    // Appends the row's changed runs and returns how many there were.
+    int drawRow(std::string& out, const TextWindow& window, int row, int lastCol);
 
     int termCols_ = 0;  // 0: the window's own size
     int termRows_ = 0;
