@@ -116,10 +116,9 @@ std::optional<Named> tildeKey(int number) {
 
 // A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u").
 std::optional<Key> reportedKey(int code, int modifier, bool alt) {
-    const std::optional<Named> key = code == 9    ? std::optional(Named::Tab)
-                                     : code == 13 ? std::optional(Named::Enter)
-                                                  : std::nullopt;
-    return resolve(key, modifiersFrom(modifier), alt);
+    if (code == 9) return resolve(Named::Tab, modifiersFrom(modifier), alt);
+    if (code == 13) return resolve(Named::Enter, modifiersFrom(modifier), alt);
+    return std::nullopt;
 }
 
 using Params = KeyDecoder::Params;
