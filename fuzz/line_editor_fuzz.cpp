@@ -1,0 +1,109 @@
+// Arbitrary terminal input, split into reads anywhere and spaced by arbitrary
+// gaps, decoded into keys and typed into the line editor on a window of an
+// arbitrary small size. Every line must come back with at most 254 characters
+// and CR LF, hold none of the editing keys, and leave the cursor inside the
+// window.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.hpp"
+#include "console/line_editor.hpp"
+#include "console/text_window.hpp"
+
+namespace {
+
+using quadrelo::Key;
+using quadrelo::KeyDecoder;
+using quadrelo::TextWindow;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "line editor: %s\n", what);
+    std::abort();
+}
+
+void check(bool condition, const char* what) {
+    if (!condition) fail(what);
+}
+
+std::uint8_t takeByte(std::string_view& in) {
+    if (in.empty()) return 0;
+    const auto b = static_cast<std::uint8_t>(in.front());
+    in.remove_prefix(1);
+    return b;
+}
+
+void collect(KeyDecoder& decoder, std::deque<std::uint8_t>& codes) {
+    while (decoder.hasKey()) {
+        const Key key = decoder.next();
+        if (key.extended) codes.push_back(0);
+        codes.push_back(key.code);
+    }
+}
+
+void checkCursor(const TextWindow& window) {
+    check(window.col() >= 1 && window.col() <= window.width(), "cursor column outside the window");
+    check(window.row() >= 1 && window.row() <= window.height(), "cursor row outside the window");
+}
+
+void checkLine(const std::string& line) {
+    check(line.size() >= 2 && line.size() <= quadrelo::kMaxLineLength + 2, "line length");
+    check(line.compare(line.size() - 2, 2, "\r\n") == 0, "line does not end with CR LF");
+    // The keys that edit the line never become part of it.
+    for (std::size_t i = 0; i + 2 < line.size(); ++i) {
+        switch (static_cast<std::uint8_t>(line[i])) {
+            case 0: case 8: case 13: case 19: case 25: case 26: case 27: case 127:
+                fail("an editing key ended up in the line");
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view in(reinterpret_cast<const char*>(data), size);
+    TextWindow window(takeByte(in) % 24, takeByte(in) % 8);
+    window.textColor(takeByte(in));
+
+    KeyDecoder decoder;
+    std::deque<std::uint8_t> codes;
+    std::int64_t now = 0;
+    while (!in.empty()) {
+        const std::uint8_t control = takeByte(in);
+        const std::size_t length = std::min<std::size_t>(control & 0x3F, in.size());
+        decoder.feed(in.substr(0, length), now);
+        in.remove_prefix(length);
+        now += control & 0x40 ? KeyDecoder::kEscapeTimeoutMs : 1;
+        if (control & 0x80) decoder.expire(now);
+        collect(decoder, codes);
+    }
+    if (const auto due = decoder.deadline()) decoder.expire(*due);
+    collect(decoder, codes);
+
+    // Lines are read until the keys run out; then Enter ends the last one.
+    bool exhausted = false;
+    auto readKey = [&]() -> std::uint8_t {
+        if (codes.empty()) {
+            exhausted = true;
+            return 13;
+        }
+        const std::uint8_t code = codes.front();
+        codes.pop_front();
+        checkCursor(window);
+        return code;
+    };
+    while (!exhausted) {
+        checkLine(quadrelo::editLine(window, readKey));
+        checkCursor(window);
+    }
+    return 0;
+}
