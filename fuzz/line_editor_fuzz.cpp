@@ -17,6 +17,7 @@
 #include "console/key_decoder.hpp"
 #include "console/line_editor.hpp"
 #include "console/text_window.hpp"
+#include "fuzz_support.hpp"
 
 namespace {
 
@@ -24,21 +25,13 @@ using quadrelo::Key;
 using quadrelo::KeyDecoder;
 using quadrelo::TextWindow;
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "line editor: %s\n", what);
-    std::abort();
-}
+[[noreturn]] void fail(const char* what) { quadrelo::fuzzing::fail("line editor", what); }
 
 void check(bool condition, const char* what) {
     if (!condition) fail(what);
 }
 
-std::uint8_t takeByte(std::string_view& in) {
-    if (in.empty()) return 0;
-    const auto b = static_cast<std::uint8_t>(in.front());
-    in.remove_prefix(1);
-    return b;
-}
+using quadrelo::fuzzing::takeByte;
 
 void collect(KeyDecoder& decoder, std::deque<std::uint8_t>& codes) {
     while (decoder.hasKey()) {

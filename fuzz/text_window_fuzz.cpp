@@ -12,27 +12,20 @@
 #include <string_view>
 
 #include "console/text_window.hpp"
+#include "fuzz_support.hpp"
 
 namespace {
 
 using quadrelo::Cell;
 using quadrelo::TextWindow;
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "text window: %s\n", what);
-    std::abort();
-}
+[[noreturn]] void fail(const char* what) { quadrelo::fuzzing::fail("text window", what); }
 
 void check(bool condition, const char* what) {
     if (!condition) fail(what);
 }
 
-std::uint8_t takeByte(std::string_view& in) {
-    if (in.empty()) return 0;
-    const auto b = static_cast<std::uint8_t>(in.front());
-    in.remove_prefix(1);
-    return b;
-}
+using quadrelo::fuzzing::takeByte;
 
 bool rowIsBlank(const TextWindow& w, int row) {
     for (int c = 1; c <= w.width(); ++c) {

@@ -68,6 +68,7 @@ private:
     void dispatch();
     int endRun(int status);
     void writeSeparator();
+    void showOperation(const char* op, const MATRIX& result);
 };
 
 }  // namespace quadrelo

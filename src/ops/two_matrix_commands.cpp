@@ -17,15 +17,21 @@ void writeOperator(Console& con, const char* op) {
 
 }  // namespace
 
+// MAT1, the operator, MAT2, "=" and the result, one below the other; one key
+// ends the whole display.
+void Program::showOperation(const char* op, const MATRIX& result) {
+    WRITEMATRIX(false, MAT1);
+    writeOperator(CON, op);
+    WRITEMATRIX(false, MAT2);
+    writeOperator(CON, "=");
+    WRITEMATRIX(true, result);
+}
+
 void Program::MATRIXSUM(const MATRIX& M1, const MATRIX& M2, MATRIX& M3) {
     Frame frame(CHAIN, "MATRIXSUM");
     if (!SCNDMAT) REQUEST2NDMATRIX();
     addActive(M1, M2, M3, MAX, ISEQSYS());
-    WRITEMATRIX(false, MAT1);
-    writeOperator(CON, "+");
-    WRITEMATRIX(false, MAT2);
-    writeOperator(CON, "=");
-    WRITEMATRIX(true, M3);
+    showOperation("+", M3);
     MAT1 = M3;
 }
 
@@ -33,11 +39,7 @@ void Program::MATRIXMULTIPLY() {
     Frame frame(CHAIN, "MATRIXMULTIPLY");
     if (!SCNDMAT) REQUEST2NDMATRIX();
     multiplySquare(MAT1, MAT2, MAT3, MAX);
-    WRITEMATRIX(false, MAT1);
-    writeOperator(CON, "*");
-    WRITEMATRIX(false, MAT2);
-    writeOperator(CON, "=");
-    WRITEMATRIX(true, MAT3);
+    showOperation("*", MAT3);
     MAT1 = MAT3;
 }
 
