@@ -98,9 +98,6 @@ void Console::DELAY(unsigned ms) {
     terminal_.sleepMs(ms);
 }
 
-void Console::setTitle(std::string_view text) {
-    terminal_.write(esc::kSaveTitle);
-    terminal_.write(esc::title(text));
-}
+void Console::setTitle(std::string_view text) { terminal_.setTitle(text); }
 
 }  // namespace quadrelo

@@ -28,6 +28,10 @@ struct TtyState {
     struct termios rawMode {};
     int wakeRead = -1;   // the self-pipe that tells the key wait about a resize or a continue
     int wakeWrite = -1;
+    // The program's title, to be shown again when the terminal is retaken
+    // after a stop (handing it back gave the terminal its own title).
+    char title[160] = {};
+    std::size_t titleLength = 0;
 };
 TtyState tty;
 
@@ -70,6 +74,7 @@ void handBack() {
 // program was stopped, so they are set again even if they look like ours.
 // TCSADRAIN keeps keys typed ahead of a stray SIGCONT.
 void takeOver(bool retake = false) {
+    if (retake && !tty.shown && tty.titleLength > 0) writeAll(STDOUT_FILENO, tty.title, tty.titleLength);
     tty.shown = true;
     if (!tty.isTty || (tty.raw && !retake)) return;
     ::tcsetattr(STDIN_FILENO, retake ? TCSADRAIN : TCSAFLUSH, &tty.rawMode);
@@ -207,6 +212,16 @@ void PosixTerminal::write(std::string_view bytes) { writeAll(STDOUT_FILENO, byte
 void PosixTerminal::writeError(std::string_view text) { writeAll(STDERR_FILENO, text.data(), text.size()); }
 
 void PosixTerminal::restore() { handBack(); }
+
+void PosixTerminal::setTitle(std::string_view text) {
+    std::string bytes(esc::kSaveTitle);
+    bytes += esc::title(text);
+    write(bytes);
+    if (bytes.size() <= sizeof tty.title) {
+        std::memcpy(tty.title, bytes.data(), bytes.size());
+        tty.titleLength = bytes.size();
+    }
+}
 
 int PosixTerminal::finish(int status) {
     restore();

@@ -33,6 +33,7 @@ public:
     void sleepMs(unsigned ms) override;
     void restore() override;
     void writeError(std::string_view text) override;
+    void setTitle(std::string_view text) override;
 
     // The exit status to end the process with, after the terminal is back.
     int finish(int status);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "console/escapes.hpp"
+
 namespace quadrelo {
 
 struct InputEvent {
@@ -40,6 +42,11 @@ public:
 
     // Hands the terminal back as it was found (colours, cursor, input mode).
     virtual void restore() = 0;
+    // Shows text as the window title, keeping the terminal's own to give back.
+    virtual void setTitle(std::string_view text) {
+        write(esc::kSaveTitle);
+        write(esc::title(text));
+    }
     // Writes to the standard error stream.
     virtual void writeError(std::string_view text) = 0;
 };

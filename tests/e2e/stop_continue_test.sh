@@ -18,13 +18,14 @@ for round in 1 2; do
     expect_eq "$(tm display-message -p -t "$PANE" '#{cursor_flag}')" "1" "round $round: cursor visible while stopped"
 
     # Something else uses the screen meanwhile.
-    printf '\033[0m\033[H\033[2Jsomeone else' >"$(pane_tty)"
+    printf '\033]0;shell\007\033[0m\033[H\033[2Jsomeone else' >"$(pane_tty)"
     wait_for_text "someone else" || fail "round $round: the outside write did not show"
 
     kill -CONT "$pid"
     wait_for_text "Sustava rovnic: TRUE" || fail "round $round: no repaint after SIGCONT"
     screen | grep -q "someone else" && fail "round $round: the old screen was left"
     expect_eq "$(tty_settings)" "$raw" "round $round: raw mode again after SIGCONT"
+    expect_eq "$(tm display-message -p -t "$PANE" '#{pane_title}')" "Quadrelo v1.0 by Vornhal" "round $round: the title again"
 done
 
 keys y
