@@ -77,14 +77,8 @@ WRAP
 }
 
 # Waits until the program's process exists (it has replaced the runner).
-wait_for_pid() {
-    local i
-    for i in $(seq 1 100); do
-        [ -n "$(pane_pid)" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_for_pid() { wait_until 100 pid_known; }
+pid_known() { [ -n "$(pane_pid)" ]; }
 
 # The terminal device of the pane, and its settings read from outside.
 pane_tty() { tm display-message -p -t "$PANE" '#{pane_tty}'; }
@@ -99,25 +93,27 @@ screen_colours() { tm capture-pane -p -e -t "$PANE"; }
 keys() { tm send-keys -t "$PANE" "$@"; }
 pane_pid() { pgrep -f -n "^$BIN\$" ; }
 
-wait_for_text() {
-    local text=$1 i
-    for i in $(seq 1 100); do
-        screen | grep -qF -- "$text" && return 0
+# Runs a check every 50 ms until it holds, at most TRIES times.
+wait_until() {
+    local tries=$1 i
+    shift
+    for i in $(seq 1 "$tries"); do
+        "$@" && return 0
         sleep 0.05
     done
+    return 1
+}
+
+shows_text() { screen | grep -qF -- "$1"; }
+
+wait_for_text() {
+    wait_until 100 shows_text "$1" && return 0
     echo "--- screen:" >&2
     screen >&2
     return 1
 }
 
-wait_for_exit() {
-    local i
-    for i in $(seq 1 200); do
-        [ -f "$WORK/status" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_for_exit() { wait_until 200 test -f "$WORK/status"; }
 
 exit_status() { cat "$WORK/status"; }
 
