@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/failure.hpp"
+#include "support/matrix_rows.hpp"
 #include "support/session.hpp"
 
 namespace quadrelo::testing {
@@ -75,15 +76,16 @@ TEST(EntrySession, SizeThreeAsksNinePromptsAndSizeZeroNone) {
 
 TEST(EntrySession, EnteringTheSecondSlotLeavesTheOthersAlone) {
     // The sum asks for the second matrix the first time; "2" chooses typing it.
-    auto s = tallSession();
-    s->program->MAX = 1;
-    s->program->MAT1(1, 1) = 7;
-    s->program->MAT1(2, 2) = 9;  // outside the active area
+    auto s = presetSession({.size = 1, .mat1 = {{7, 0}, {0, 9}}});  // 9 lies outside the active area
     s->program->MAT2(2, 2) = 11;
+    setRows(s->program->MAT3, {{-1, 0}, {0, 13}});
     s->terminal.keys("i").keys("2").keys("5\r");
-    s->run();
-    EXPECT_EQ(s->program->MAT2(1, 1), 5);
-    EXPECT_EQ(s->program->MAT2(2, 2), 11) << "cells outside the active area keep their values";
+    s->run();  // ends while the sum is shown, before MAT1 takes the result
+    EXPECT_EQ(getRows(s->program->MAT2, 2, 2), MatrixRows({{5, 0}, {0, 11}}))
+        << "cells outside the active area keep their values";
+    EXPECT_EQ(getRows(s->program->MAT1, 2, 2), MatrixRows({{7, 0}, {0, 9}}));
+    // The sum read MAT1 as it was and wrote only the active area of MAT3.
+    EXPECT_EQ(getRows(s->program->MAT3, 2, 2), MatrixRows({{12, 0}, {0, 13}}));
     EXPECT_TRUE(s->program->SCNDMAT);
 }
 
@@ -139,6 +141,19 @@ TEST(EntrySession, LineHandlingAtANumberPrompt) {
         s.run();
         EXPECT_EQ(s.program->MAX, c.size) << c.name;
         EXPECT_EQ(s.status, 1) << c.name << ": the session should end at the menu, not with a failure";
+    }
+}
+
+// Every prompt drops the rest of its line, the decimals prompt too: what
+// follows the number must neither feed the next prompt nor end the run there.
+TEST(EntrySession, DecimalsPromptDropsTheRestOfItsLine) {
+    for (const char* typed : {"3 7\r", "3 abc\r"}) {
+        Session s;
+        s.terminal.keys("z").keys(typed).keys("a").keys("5\r");
+        s.run();
+        EXPECT_EQ(s.program->POINT, 3) << typed;
+        EXPECT_EQ(s.program->MAX, 5) << typed << ": the size prompt waited for its own line";
+        EXPECT_EQ(s.status, 1) << typed << ": the session should end at the menu, not with a failure";
     }
 }
 

@@ -32,3 +32,16 @@ std::vector<std::string> Session::commandOutput() const {
 }
 
 }  // namespace quadrelo::testing
+
+namespace quadrelo::testing {
+
+std::unique_ptr<Session> presetSession(const Preset& preset) {
+    auto s = tallSession();
+    s->program->MAX = preset.size;
+    s->program->POINT = static_cast<std::uint8_t>(preset.decimals);
+    s->program->EQSYS = preset.equations;
+    setRows(s->program->MAT1, preset.mat1);
+    return s;
+}
+
+}  // namespace quadrelo::testing
