@@ -4,6 +4,7 @@
 #include "console/failure.hpp"
 #include "support/matrix_rows.hpp"
 #include "support/session.hpp"
+#include "support/styled_screen.hpp"
 
 namespace quadrelo::testing {
 namespace {
@@ -35,9 +36,7 @@ TEST(EntrySession, SizeIsClampedAndDecimalsTakenModulo256) {
 }
 
 TEST(EntrySession, PromptsInRowOrderExtraColumnGreenTypingWhite) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->EQSYS = true;
+    auto s = presetSession({.size = 2, .equations = true});
     s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4\r").keys("5\r").keys("6\r").keys("d");
     s->run();
     // The display of "d" ran on a fresh menu pass; the matrix holds what was typed.
@@ -46,29 +45,25 @@ TEST(EntrySession, PromptsInRowOrderExtraColumnGreenTypingWhite) {
     EXPECT_EQ(m(1, 3), 3);
     EXPECT_EQ(m(2, 3), 6);
 
-    auto e = tallSession();
-    e->program->MAX = 2;
-    e->program->EQSYS = true;
+    auto e = presetSession({.size = 2, .equations = true});
     e->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4\r").keys("5\r");
     e->run();  // ends while the last prompt waits
     EXPECT_EQ(e->commandOutput(), Rows({"1,1: 1", "", "1,2: 2", "", "1,3: 3", "", "2,1: 4", "", "2,2: 5", "", "2,3:"}));
-    const int row13 = kOutputRow + 4;
-    EXPECT_EQ(e->attrs(row13, 1, 6), std::vector<std::uint8_t>({attrOf(GREEN), attrOf(GREEN), attrOf(GREEN), attrOf(GREEN),
-                                                                 attrOf(GREEN), attrOf(WHITE)}));
-    EXPECT_EQ(e->window().at(1, kOutputRow).attr, attrOf(WHITE));
+    // The extra column's prompt is green, every typed number white.
+    EXPECT_EQ(styledRows(e->window(), kOutputRow, kOutputRow + 10),
+              Rows({"{white}1,1: 1", "", "{white}1,2: 2", "", "{green}1,3: {white}3", "", "{white}2,1: 4", "",
+                    "{white}2,2: 5", "", "{green}2,3:"}));
 }
 
 TEST(EntrySession, SizeThreeAsksNinePromptsAndSizeZeroNone) {
-    auto s = tallSession();
-    s->program->MAX = 3;
+    auto s = presetSession({.size = 3});
     s->terminal.keys("b");
     for (int i = 1; i <= 9; ++i) s->terminal.keys(std::to_string(i) + "\r");
     s->terminal.keys("d");
     s->run();
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(s->program->MAT1((i - 1) / 3 + 1, (i - 1) % 3 + 1), i);
 
-    auto z = tallSession();
-    z->program->MAX = 0;
+    auto z = presetSession({.size = 0});
     z->terminal.keys("b").keys("y");
     z->run();
     EXPECT_TRUE(z->program->EQSYS) << "no prompt: the next key goes to the menu";
@@ -90,8 +85,7 @@ TEST(EntrySession, EnteringTheSecondSlotLeavesTheOthersAlone) {
 }
 
 TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWith217) {
-    auto s = tallSession();
-    s->program->MAX = 2;
+    auto s = presetSession({.size = 2});
     s->program->MAT1(1, 1) = 42;
     s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4x\r");
     EXPECT_EQ(s->run(), kFailureExitStatus);
@@ -160,9 +154,7 @@ TEST(EntrySession, DecimalsPromptDropsTheRestOfItsLine) {
 TEST(EntrySession, LineFeedInsideALineLeavesTheRestForTheNextRead) {
     // Ctrl+J types a line feed into the line; the discard stops after it, so
     // the next prompt takes the rest of the line without waiting.
-    auto s = tallSession();
-    s->program->MAX = 1;
-    s->program->EQSYS = true;
+    auto s = presetSession({.size = 1, .equations = true});
     s->terminal.keys("b").keys("5\n6\r");
     s->run();
     EXPECT_EQ(s->program->MAT1(1, 1), 5);

@@ -118,9 +118,7 @@ TEST(SpiralSession, SizeFourShowsTheSpiral) {
 }
 
 TEST(ScalingSession, PromptDisplaysSeparatorAndRoundedResult) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    setRows(s->program->MAT1, {{25, 5}, {15, 35}});
+    auto s = presetSession({.size = 2, .mat1 = {{25, 5}, {15, 35}}});
     s->terminal.keys("e").keys("0.1\r");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Zadaj koeficient nasobenia", "0.1", "   25.00     5.00", "   15.00    35.00", "", "~", "",
@@ -128,8 +126,7 @@ TEST(ScalingSession, PromptDisplaysSeparatorAndRoundedResult) {
 }
 
 TEST(ScalingSession, NegativeZeroNeverShows) {
-    auto s = tallSession();
-    s->program->MAX = 1;
+    auto s = presetSession({.size = 1});
     s->program->MAT1(1, 1) = 1;
     s->terminal.keys("e").keys("-0.4\r");
     s->run();
@@ -138,19 +135,15 @@ TEST(ScalingSession, NegativeZeroNeverShows) {
 }
 
 TEST(ScalingSession, SizeZeroStillReadsTheCoefficient) {
-    auto s = tallSession();
-    s->program->MAX = 0;
+    auto s = presetSession({.size = 0});
     s->terminal.keys("e").keys("2\r");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Zadaj koeficient nasobenia", "2", "", "~"}));
 }
 
 TEST(TransposeSession, EquationModeMovesTheRightHandSidesOutAndBack) {
-    auto s = tallSession();
-    s->program->MAX = 3;
-    s->program->EQSYS = true;
-    setRows(s->program->MAT1, {{1, 2, 3, 10}, {4, 5, 6, 20}, {7, 8, 9, 30}});
-    s->program->POINT = 0;
+    auto s = presetSession(
+        {.size = 3, .decimals = 0, .equations = true, .mat1 = {{1, 2, 3, 10}, {4, 5, 6, 20}, {7, 8, 9, 30}}});
     s->terminal.keys("f").keys("q").keys("f");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"       1        4        7 |         0", "       2        5        8 |         0",
@@ -160,10 +153,7 @@ TEST(TransposeSession, EquationModeMovesTheRightHandSidesOutAndBack) {
 }
 
 TEST(RotationSession, UnrecognisedKeyAsksAgainAndAddsADisplayWithItsOwnWait) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
-    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
     s->terminal.keys("g").keys("x").keys("r").keys("q");  // "q" ends the first wait only
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Rotacia matice -> L/R?", "Rotacia matice -> L/R?", "       1        2", "       3        4", "~",
@@ -171,10 +161,7 @@ TEST(RotationSession, UnrecognisedKeyAsksAgainAndAddsADisplayWithItsOwnWait) {
 }
 
 TEST(RotationSession, UpperCaseLTurnsCounterclockwise) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
-    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
     s->terminal.keys("g").keys("L");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Rotacia matice -> L/R?", "       1        2", "       3        4", "~", "       2        4",
@@ -182,10 +169,7 @@ TEST(RotationSession, UpperCaseLTurnsCounterclockwise) {
 }
 
 TEST(SumSession, FirstSumAsksForTheSecondMatrixTheNextDoesNot) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
-    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
     s->terminal.keys("i").keys("2").keys("10\r").keys("20\r").keys("30\r").keys("40\r");
     s->run();
     EXPECT_EQ(s->commandOutput(),
@@ -193,12 +177,10 @@ TEST(SumSession, FirstSumAsksForTheSecondMatrixTheNextDoesNot) {
                     "1,1: 10", "", "1,2: 20", "", "2,1: 30", "", "2,2: 40", "", "       1        2", "       3        4", "+",
                     "      10       20", "      30       40", "=", "      11       22", "      33       44"}));
     const int plusRow = kOutputRow + 13;
-    EXPECT_EQ(s->window().at(1, plusRow).attr, attrOf(YELLOW));
-    EXPECT_EQ(s->window().at(1, plusRow + 3).attr, attrOf(YELLOW));
+    EXPECT_EQ(styledRows(s->window(), plusRow, plusRow + 3),
+              Rows({"{yellow}+", "      {green}10       20", "      {green}30       40", "{yellow}="}));
 
-    auto again = tallSession();
-    again->program->MAX = 2;
-    again->program->POINT = 0;
+    auto again = presetSession({.size = 2, .decimals = 0});
     again->program->SCNDMAT = true;
     setRows(again->program->MAT1, {{11, 22}, {33, 44}});
     setRows(again->program->MAT2, {{10, 20}, {30, 40}});
@@ -226,9 +208,7 @@ TEST(SumSession, GeneratingTheSecondMatrixFillsItAndShowsTheCurrentOne) {
 }
 
 TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
+    auto s = presetSession({.size = 2, .decimals = 0});
     s->program->SCNDMAT = true;
     setRows(s->program->MAT1, {{1, 2}, {3, 4}});
     setRows(s->program->MAT2, {{5, 6}, {7, 8}});
@@ -238,8 +218,7 @@ TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
                                         "     249      290", "     565      658"}));
     EXPECT_EQ(s->program->MAT3(2, 2), 658);
 
-    auto done = tallSession();
-    done->program->MAX = 2;
+    auto done = presetSession({.size = 2});
     done->program->SCNDMAT = true;
     setRows(done->program->MAT1, {{1, 2}, {3, 4}});
     setRows(done->program->MAT2, {{5, 6}, {7, 8}});
@@ -250,16 +229,14 @@ TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
 }
 
 TEST(ProductSession, SizeZeroShowsOnlyTheOperatorLines) {
-    auto s = tallSession();
-    s->program->MAX = 0;
+    auto s = presetSession({.size = 0});
     s->program->SCNDMAT = true;
     s->program->MAT3(1, 1) = 5;
     s->terminal.keys("j").keys("q");
     s->run();
     // The menu was drawn again after the wait; the first pass's output is
     // gone, so check the copy, and run a second session for the screen.
-    auto shown = tallSession();
-    shown->program->MAX = 0;
+    auto shown = presetSession({.size = 0});
     shown->program->SCNDMAT = true;
     shown->terminal.keys("j");
     shown->run();

@@ -15,12 +15,6 @@ std::vector<std::string> Session::screen() const {
     return rows;
 }
 
-std::vector<std::uint8_t> Session::attrs(int r, int c, int length) const {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < length; ++i) out.push_back(window().at(c + i, r).attr);
-    return out;
-}
-
 }  // namespace quadrelo::testing
 
 namespace quadrelo::testing {

@@ -25,8 +25,6 @@ struct Session {
     // What the last command wrote: the rows below the menu's empty line
     // (row 22 on), trimmed like screen().
     std::vector<std::string> commandOutput() const;
-    // The attribute of every character in row r from column c on, for `length` cells.
-    std::vector<std::uint8_t> attrs(int r, int c, int length) const;
 
     FakeTerminal terminal;
     Console console;
