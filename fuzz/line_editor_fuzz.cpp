@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -82,21 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto due = decoder.deadline()) decoder.expire(*due);
     collect(decoder, codes);
 
-    // Lines are read until the keys run out; then Enter ends the last one.
-    bool exhausted = false;
-    auto readKey = [&]() -> std::uint8_t {
-        if (codes.empty()) {
-            exhausted = true;
-            return 13;
-        }
-        const std::uint8_t code = codes.front();
-        codes.pop_front();
-        checkCursor(window);
-        return code;
-    };
-    while (!exhausted) {
-        checkLine(quadrelo::editLine(window, readKey));
+    // Every code goes to the editor; each finished line is checked, and
+    // between keys the text stays within the cap, the cursor within the text
+    // and within the window. Enter ends the last line.
+    quadrelo::LineEditor editor(window);
+    codes.push_back(0);  // an Enter right after a lone 0 is the 0's code
+    codes.push_back(13);
+    codes.push_back(13);
+    for (const std::uint8_t code : codes) {
+        if (const auto line = editor.feed(code)) checkLine(*line);
+        check(editor.text().size() <= quadrelo::kMaxLineLength, "text beyond the cap");
+        check(editor.position() <= editor.text().size(), "cursor beyond the text");
         checkCursor(window);
     }
+    check(editor.text().empty(), "the last Enter left text behind");
     return 0;
 }

@@ -3,7 +3,7 @@
 namespace quadrelo {
 
 void Program::FINISH() {
-    Frame frame(CHAIN, "FINISH");
+    Frame frame(CHAIN, __func__);
     CON.TEXTCOLOR(YELLOW);
     CON.writeLine("Nazdar :)");
     CON.DELAY(2000);

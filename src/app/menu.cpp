@@ -26,7 +26,7 @@ constexpr const char* kCommands[] = {
 }  // namespace
 
 void Program::MENU() {
-    Frame frame(CHAIN, "MENU");
+    Frame frame(CHAIN, __func__);
     CON.CLRSCR();
     CON.TEXTCOLOR(YELLOW);
     CON.write("Velkost matice: ");

@@ -90,7 +90,10 @@ std::uint8_t Console::READKEY() {
 }
 
 std::string Console::readLine() {
-    return editLine(window_, [this] { return READKEY(); });
+    LineEditor editor(window_);
+    for (;;) {
+        if (auto line = editor.feed(READKEY())) return *std::move(line);
+    }
 }
 
 void Console::DELAY(unsigned ms) {

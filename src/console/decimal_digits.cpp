@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -41,7 +43,10 @@ struct BigUnsigned {
             limb[i] = static_cast<std::uint64_t>(p);
             carry = static_cast<std::uint64_t>(p >> 64);
         }
-        if (carry != 0) limb[size++] = carry;
+        if (carry != 0) {
+            assert(size < kLimbs);
+            limb[size++] = carry;
+        }
         trim();
     }
 
@@ -60,6 +65,7 @@ struct BigUnsigned {
         if (size == 0 || bits == 0) return;
         const int words = bits / 64;
         const int rest = bits % 64;
+        assert(size + words < kLimbs);
         limb[size + words] = 0;
         for (int i = size - 1; i >= 0; --i) {
             if (rest != 0) limb[i + words + 1] |= limb[i] >> (64 - rest);
@@ -79,6 +85,7 @@ struct BigUnsigned {
             borrow = (limb[i] < o || (limb[i] == o && borrow != 0)) ? 1 : 0;
             limb[i] = d;
         }
+        assert(borrow == 0 && other.size <= size);
         trim();
     }
 
@@ -211,6 +218,25 @@ constexpr std::uint64_t kPowersOfFive[] = {1ULL,
                                            476837158203125ULL,
                                            2384185791015625ULL};
 
+// A wrong entry would make a value that is not a decimal tie look like one.
+constexpr bool isPowerOfFiveTable() {
+    BigUnsigned power(1);
+    for (const std::uint64_t entry : kPowersOfFive) {
+        if (power.size != 1 || power.limb[0] != entry) return false;
+        power.multiplySmall(5);
+    }
+    return true;
+}
+static_assert(isPowerOfFiveTable());
+static_assert(sizeof kPowersOfFive / sizeof kPowersOfFive[0] == 23);
+
+constexpr BigUnsigned powerOfFive(int n) {
+    BigUnsigned power(1);
+    for (int i = 0; i < n; ++i) power.multiplySmall(5);
+    return power;
+}
+static_assert(powerOfFive(27).size == 1 && powerOfFive(27).limb[0] == kFiveTo27);
+
 // Whether y is an integer or exactly halfway between two, decided from the
 // powers of two and five in x alone: y = odd * 2^t once 10^q's fives are
 // accounted for, which needs 5^n | mantissa when q = -n < 0.
@@ -244,6 +270,7 @@ bool scaleFast(const Binary& b, int q, Scaled& out) {
     // put shift in [120, 127].
     const int shift = -(b.exp2 + c.exp2);
     const int highShift = shift - 64;
+    assert(highShift > 0 && highShift < 64);
     const std::uint64_t whole = static_cast<std::uint64_t>(high >> highShift);
     const Uint128 fraction =
         ((high & ((Uint128{1} << highShift) - 1)) << 64) | static_cast<std::uint64_t>(low);
@@ -319,6 +346,7 @@ Scaled scale(const Binary& b, int q, bool bigIntegerOnly) {
 // a < 10000, b / 10 for b < 100) and the masks discard what the neighbouring
 // lane spills over. One wide store instead of eight narrow ones.
 std::uint64_t eightDigits(std::uint32_t n) {
+    assert(n < 100000000);
     std::uint64_t v = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
     const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
     v = hundreds | ((v - hundreds * 100) << 16);
@@ -331,6 +359,7 @@ static_assert(std::endian::native == std::endian::little, "digits are stored low
 
 // n in [10^16, 10^17): exactly 17 digits.
 void writeSeventeen(std::uint64_t n, char* out) {
+    assert(n >= kTen17 / 10 && n < kTen17);
     const std::uint64_t high = n / 100000000;  // 9 digits
     const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(high % 100000000));
     const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
@@ -341,6 +370,7 @@ void writeSeventeen(std::uint64_t n, char* out) {
 
 // One named result, so it is built in the caller's storage.
 DecimalDigits generate(double v, bool bigIntegerOnly) {
+    assert(std::isfinite(v));
     DecimalDigits d;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     if ((bits << 1) == 0) {

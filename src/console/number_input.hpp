@@ -26,8 +26,6 @@ public:
     // Raises the run's failure when a read has rejected its token.
     void CHECKIO(std::source_location where = std::source_location::current());
 
-    std::uint16_t pendingResult() const { return pending_; }
-
 private:
     std::string_view token();
 

@@ -214,8 +214,7 @@ void PosixTerminal::writeError(std::string_view text) { writeAll(STDERR_FILENO, 
 void PosixTerminal::restore() { handBack(); }
 
 void PosixTerminal::setTitle(std::string_view text) {
-    std::string bytes(esc::kSaveTitle);
-    bytes += esc::title(text);
+    const std::string bytes = titleBytes(text);
     write(bytes);
     if (bytes.size() <= sizeof tty.title) {
         std::memcpy(tty.title, bytes.data(), bytes.size());

@@ -1,6 +1,7 @@
 #include "console/real_text.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -48,6 +49,7 @@ void roundToDigits(DecimalDigits& d, int m) {
         ++d.exponent;
         return;
     }
+    assert(d.digits[i] >= '0' && d.digits[i] < '9');
     ++d.digits[i];
     d.count = i + 1;
 }
@@ -77,6 +79,7 @@ char* copy(char* p, const char* from, int n) {
 // Exponential form with `mantissaDigits` digits: " d.dddE+xxx".
 void appendExponential(std::string& out, DecimalDigits d, bool negative, int mantissaDigits,
                        int width) {
+    assert(mantissaDigits >= 1 && mantissaDigits <= kDefaultDigits);
     roundToDigits(d, mantissaDigits);
     char buffer[48];
     char* p = buffer;
@@ -91,7 +94,8 @@ void appendExponential(std::string& out, DecimalDigits d, bool negative, int man
     *p++ = 'E';
     const int exponent = d.exponent - 1;
     *p++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 324
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    assert(magnitude <= 324);
     *p++ = static_cast<char>('0' + magnitude / 100);
     *p++ = static_cast<char>('0' + magnitude / 10 % 10);
     *p++ = static_cast<char>('0' + magnitude % 10);
@@ -138,6 +142,7 @@ void appendFixedText(std::string& out, double v, int width, int decimals) {
         q = copy(q, d.digits + used, fractionDigits);
         q = fill(q, '0', k - leadingZeros - std::max(0, fractionDigits));
     }
+    assert(q - buffer == length);
     appendPadded(out, buffer, static_cast<int>(q - buffer), width);
 }
 

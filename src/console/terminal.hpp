@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "console/escapes.hpp"
@@ -43,12 +44,16 @@ public:
     // Hands the terminal back as it was found (colours, cursor, input mode).
     virtual void restore() = 0;
     // Shows text as the window title, keeping the terminal's own to give back.
-    virtual void setTitle(std::string_view text) {
-        write(esc::kSaveTitle);
-        write(esc::title(text));
-    }
+    virtual void setTitle(std::string_view text) { write(titleBytes(text)); }
     // Writes to the standard error stream.
     virtual void writeError(std::string_view text) = 0;
+
+protected:
+    // The one spelling of a title request: save the terminal's own, show ours.
+    static std::string titleBytes(std::string_view text) {
+        std::string bytes(esc::kSaveTitle);
+        return bytes += esc::title(text);
+    }
 };
 
 }  // namespace quadrelo

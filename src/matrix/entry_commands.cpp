@@ -3,7 +3,7 @@
 namespace quadrelo {
 
 void Program::SETMATRIXSIZE() {
-    Frame frame(CHAIN, "SETMATRIXSIZE");
+    Frame frame(CHAIN, __func__);
     CON.writeLine("Zadaj rozmer matice (max 100)");
     INPUT.READSIGNED(MAX);
     INPUT.CHECKIO();
@@ -14,7 +14,7 @@ void Program::SETMATRIXSIZE() {
 }
 
 void Program::SETWRITEFORMAT() {
-    Frame frame(CHAIN, "SETWRITEFORMAT");
+    Frame frame(CHAIN, __func__);
     CON.writeLine("Zadajte ziadany pocet desatinych cislic");
     std::uint32_t decimals = 0;
     INPUT.READUNSIGNED(decimals);
@@ -25,7 +25,7 @@ void Program::SETWRITEFORMAT() {
 }
 
 void Program::LOADMATRIX(std::uint8_t M) {
-    Frame frame(CHAIN, "LOADMATRIX");
+    Frame frame(CHAIN, __func__);
     MATRIX* slot = M == 1 ? &MAT1 : M == 2 ? &MAT2 : M == 3 ? &MAT3 : nullptr;
     // The values are collected apart and put into the slot only after the
     // last one, so a failed read never leaves a half-entered matrix. Cells

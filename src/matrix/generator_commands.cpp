@@ -5,7 +5,7 @@
 namespace quadrelo {
 
 void Program::GENERATEMATRIX(std::uint8_t M) {
-    Frame frame(CHAIN, "GENERATEMATRIX");
+    Frame frame(CHAIN, __func__);
     std::uint8_t MUL = 0;
     for (;;) {
         CON.writeLine("1) Generovat od (-)n po n");
@@ -28,13 +28,13 @@ void Program::GENERATEMATRIX(std::uint8_t M) {
 }
 
 void Program::GENERATESNAIL() {
-    Frame frame(CHAIN, "GENERATESNAIL");
+    Frame frame(CHAIN, __func__);
     fillSpiral(MAT1, MAX, ISEQSYS());
     WRITEMATRIX(true, MAT1);
 }
 
 void Program::REQUEST2NDMATRIX() {
-    Frame frame(CHAIN, "REQUEST2NDMATRIX");
+    Frame frame(CHAIN, __func__);
     CON.writeLine("Potrebujem 2. maticu. Chces generovat, alebo zadat manualne?");
     CON.writeLine("1. Generovat maticu");
     CON.writeLine("2. Zadat maticu");

@@ -16,7 +16,7 @@ std::uint8_t colourOf(double v) {
 }  // namespace
 
 void Program::WRITEMATRIX(bool WAIT, const MATRIX& WMAT) {
-    Frame frame(CHAIN, "WRITEMATRIX");
+    Frame frame(CHAIN, __func__);
     std::string text;
     for (int I = 1; I <= MAX; ++I) {
         const int columns = MAX + ISEQSYS();

@@ -15,7 +15,7 @@ void Program::writeSeparator() {
 }
 
 void Program::MATRIXCOEFFMULTIPLY() {
-    Frame frame(CHAIN, "MATRIXCOEFFMULTIPLY");
+    Frame frame(CHAIN, __func__);
     CON.writeLine("Zadaj koeficient nasobenia");
     double K = 0;
     INPUT.READREAL(K);
@@ -29,7 +29,7 @@ void Program::MATRIXCOEFFMULTIPLY() {
 }
 
 void Program::TRANSPOSEMATRIX() {
-    Frame frame(CHAIN, "TRANSPOSEMATRIX");
+    Frame frame(CHAIN, __func__);
     WRITEMATRIX(false, MAT1);
     writeSeparator();
     transposeActive(MAT1, MAX, ISEQSYS());
@@ -37,7 +37,7 @@ void Program::TRANSPOSEMATRIX() {
 }
 
 void Program::ROTATEMATRIX() {
-    Frame frame(CHAIN, "ROTATEMATRIX");
+    Frame frame(CHAIN, __func__);
     // Every unrecognised key asks again, and each such ask shows the finished
     // matrix once more with its own wait when the turn is done. Counting the
     // asks instead of nesting calls keeps that behaviour without letting a

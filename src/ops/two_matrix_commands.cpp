@@ -28,7 +28,7 @@ void Program::showOperation(const char* op, const MATRIX& result) {
 }
 
 void Program::MATRIXSUM(const MATRIX& M1, const MATRIX& M2, MATRIX& M3) {
-    Frame frame(CHAIN, "MATRIXSUM");
+    Frame frame(CHAIN, __func__);
     if (!SCNDMAT) REQUEST2NDMATRIX();
     addActive(M1, M2, M3, MAX, ISEQSYS());
     showOperation("+", M3);
@@ -36,7 +36,7 @@ void Program::MATRIXSUM(const MATRIX& M1, const MATRIX& M2, MATRIX& M3) {
 }
 
 void Program::MATRIXMULTIPLY() {
-    Frame frame(CHAIN, "MATRIXMULTIPLY");
+    Frame frame(CHAIN, __func__);
     if (!SCNDMAT) REQUEST2NDMATRIX();
     multiplySquare(MAT1, MAT2, MAT3, MAX);
     showOperation("*", MAT3);
@@ -44,7 +44,7 @@ void Program::MATRIXMULTIPLY() {
 }
 
 void Program::SYSEQSOLVE() {
-    Frame frame(CHAIN, "SYSEQSOLVE");
+    Frame frame(CHAIN, __func__);
     if (!EQSYS) {
         CON.writeLine("Nie je nastavena sustava rovnic!");
         CON.READKEY();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/session.hpp"
+#include "support/styled_screen.hpp"
 
 namespace quadrelo::testing {
 namespace {
@@ -36,12 +37,13 @@ TEST(MenuSession, StartScreenTextAndColours) {
     Session s;
     s.run();
     EXPECT_EQ(s.screen(), menuScreen("4", "2", "FALSE"));
-    const std::uint8_t Y = attrOf(YELLOW), B = attrOf(BLUE, LIGHTGRAY), R = attrOf(RED), W = attrOf(WHITE);
-    // "Velkost matice: " in yellow, then " 4 " in blue on light grey.
-    EXPECT_EQ(s.attrs(1, 1, 19), std::vector<std::uint8_t>({Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, B, B, B}));
-    EXPECT_EQ(s.attrs(3, 1, 21), std::vector<std::uint8_t>(21, R));
-    EXPECT_EQ(s.window().at(1, 5).attr, W);
-    EXPECT_EQ(s.window().at(1, 20).attr, W);
+    // The status labels in yellow, their values in blue on light grey, the
+    // mode in red while it is off, the commands in white.
+    EXPECT_EQ(styledRows(s.window(), 1, 5),
+              std::vector<std::string>({"{yellow}Velkost matice: {blue/lightgray} 4 ",
+                                        "{yellow}Pocet desatinych miest:{blue/lightgray} 2 ",
+                                        "{red}Sustava rovnic: FALSE", "", "{white}a) Zadaj velkost matice"}));
+    EXPECT_EQ(styledRow(s.window(), 20), "{white}x) Koniec");
     // The key is read with the cursor below "x) Koniec".
     EXPECT_EQ(s.window().row(), 21);
     EXPECT_EQ(s.window().col(), 1);
@@ -54,25 +56,21 @@ TEST(MenuSession, StartScreenTextAndColours) {
 TEST(MenuSession, DecimalsStatusValueIsBlueOnGreyBetweenSpaces) {
     Session s;
     s.run();
-    const std::uint8_t B = attrOf(BLUE, LIGHTGRAY);
-    EXPECT_EQ(s.window().at(23, 2).ch, ':');
-    EXPECT_EQ(s.window().at(23, 2).attr, attrOf(YELLOW));
-    EXPECT_EQ(s.attrs(2, 24, 3), std::vector<std::uint8_t>({B, B, B}));
+    // The label has no blank of its own before the value: the colon touches it.
+    EXPECT_EQ(styledRow(s.window(), 2), "{yellow}Pocet desatinych miest:{blue/lightgray} 2 ");
 }
 
 TEST(MenuSession, YTogglesEquationModeAndItsColour) {
     Session s;
     s.terminal.keys("y");
     s.run();
-    EXPECT_EQ(s.row(3), "Sustava rovnic: TRUE");
-    EXPECT_EQ(s.attrs(3, 1, 20), std::vector<std::uint8_t>(20, attrOf(GREEN)));
+    EXPECT_EQ(styledRow(s.window(), 3), "{green}Sustava rovnic: TRUE");
     EXPECT_TRUE(s.program->EQSYS);
 
     Session twice;
     twice.terminal.keys("yy");
     twice.run();
-    EXPECT_EQ(twice.row(3), "Sustava rovnic: FALSE");
-    EXPECT_EQ(twice.window().at(1, 3).attr, attrOf(RED));
+    EXPECT_EQ(styledRow(twice.window(), 3), "{red}Sustava rovnic: FALSE");
 }
 
 TEST(MenuSession, KeysThatSelectNothingOnlyRedraw) {
@@ -96,8 +94,7 @@ TEST(MenuSession, ExitWritesFarewellInYellowPausesAndEndsWithZero) {
     Session s;
     s.terminal.keys("x");
     EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(s.row(22), "Nazdar :)");
-    EXPECT_EQ(s.window().at(1, 22).attr, attrOf(YELLOW));
+    EXPECT_EQ(styledRow(s.window(), 22), "{yellow}Nazdar :)");
     EXPECT_EQ(s.terminal.slept, 2000u);
     EXPECT_EQ(s.terminal.restored, 1);
     EXPECT_EQ(s.window().row(), 23);

@@ -2,29 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <stdexcept>
+#include <optional>
+#include <string>
 
 namespace quadrelo {
 namespace {
 
 constexpr std::uint8_t kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kF1 = 59, kKeypadSlash = 53;
 
-// Runs the editor on a window with key codes as the key read delivers them
-// (an extended key as 0 and its code).
+// Feeds key codes as the key read delivers them (an extended key as 0 and its
+// code) and keeps the line Enter finished, if any.
 struct EditRun {
     explicit EditRun(std::initializer_list<int> codes, int width = 20, int height = 3) : window(width, height) {
-        for (int c : codes) keys.push_back(static_cast<std::uint8_t>(c));
-        line = editLine(window, [this] {
-            if (keys.empty()) throw std::runtime_error("editor wanted more keys");
-            const auto k = keys.front();
-            keys.pop_front();
-            return k;
-        });
+        for (int c : codes) {
+            if (auto finished = editor.feed(static_cast<std::uint8_t>(c))) line = *finished;
+        }
     }
-    std::deque<std::uint8_t> keys;
     TextWindow window;
-    std::string line;
+    LineEditor editor{window};
+    std::optional<std::string> line;
 };
 
 struct EditCase {
@@ -54,6 +50,7 @@ TEST(LineEditor, Cases) {
     for (const auto& c : cases) {
         EditRun run(c.keys);
         EXPECT_EQ(run.line, c.line) << c.name;
+        EXPECT_EQ(run.editor.text(), "") << c.name << ": Enter starts a new line";
         std::string row = run.window.rowText(1);
         row.erase(row.find_last_not_of(' ') + 1);
         EXPECT_EQ(row, c.shown) << c.name;
@@ -62,13 +59,44 @@ TEST(LineEditor, Cases) {
     }
 }
 
-TEST(LineEditor, TakesAtMost254Characters) {
+TEST(LineEditor, NothingIsFinishedBeforeEnter) {
+    EditRun run({'1', 0, kHome, 27, '2', 0});
+    EXPECT_EQ(run.line, std::nullopt);
+    EXPECT_EQ(run.editor.text(), "2");
+    // The 0 of an extended key waits for its code: Enter's code 13 is not
+    // an Enter when it follows it.
+    EXPECT_EQ(run.editor.feed(13), std::nullopt);
+    EXPECT_EQ(run.editor.feed(13), "2\r\n");
+}
+
+TEST(LineEditor, HomeMovesTheCursorToTheStartOfTheText) {
+    EditRun run({'1', '2', '3', 0, kHome}, 20, 3);
+    EXPECT_EQ(run.editor.position(), 0u);
+    EXPECT_EQ(run.editor.text(), "123");
+    EXPECT_EQ(run.window.col(), 1);
+    // Typing there overwrites the first character.
+    run.editor.feed('9');
+    EXPECT_EQ(run.editor.text(), "923");
+    EXPECT_EQ(run.window.col(), 2);
+}
+
+TEST(LineEditor, The255thCharacterIsNeitherStoredNorEchoed) {
     TextWindow window(80, 10);
-    int typed = 0;
-    const std::string line = editLine(window, [&]() -> std::uint8_t { return typed++ < 300 ? 'a' : 13; });
-    EXPECT_EQ(line, std::string(254, 'a') + "\r\n");
-    // 254 characters fill three rows and 14 columns; the rest were not echoed.
+    LineEditor editor(window);
+    for (int i = 0; i < 254; ++i) editor.feed('a');
+    EXPECT_EQ(editor.text(), std::string(254, 'a'));
+    // 254 characters fill three rows and 14 columns.
+    EXPECT_EQ(window.row(), 4);
+    EXPECT_EQ(window.col(), 15);
+    editor.feed('b');
+    EXPECT_EQ(editor.text(), std::string(254, 'a'));
+    EXPECT_EQ(editor.position(), 254u);
+    EXPECT_EQ(window.col(), 15);
     EXPECT_EQ(window.rowText(4), std::string(14, 'a') + std::string(66, ' '));
+    // Backspace makes room again.
+    editor.feed(8);
+    editor.feed('c');
+    EXPECT_EQ(editor.feed(13), std::string(253, 'a') + "c\r\n");
 }
 
 TEST(LineEditor, BackspaceAfterWrapBlanksColumnOneAndStaysThere) {

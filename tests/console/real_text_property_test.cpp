@@ -335,5 +335,28 @@ TEST_F(RealTextProperty, AgreesWithExactReference) {
     EXPECT_EQ(failures, 0);
 }
 
+// Above 10^17 the digits are taken from x / 10^n, and whether that quotient
+// is an integer or a tie is decided by dividing the mantissa by 5^n from a
+// table. Mantissas that are multiples of 5^n and of its neighbours 5^n - 1 and
+// 5^n + 1, at every scale that divides by 10^n, catch a wrong entry.
+TEST_F(RealTextProperty, AgreesAtMultiplesOfEveryPowerOfFive) {
+    constexpr std::uint64_t kLow = std::uint64_t{1} << 52;
+    std::uint64_t five = 1;
+    for (int n = 1; n <= 22; ++n) {
+        five *= 5;
+        const double low = std::pow(10.0, 16 + n);
+        const double high = std::pow(10.0, 17 + n);
+        for (const std::uint64_t d : {five - 1, five, five + 1}) {
+            for (std::uint64_t m = (kLow + d - 1) / d * d, count = 0; m < 2 * kLow && count < 4; m += d, ++count) {
+                for (int e = 0; e < 140; ++e) {
+                    const double x = std::ldexp(static_cast<double>(m), e);
+                    if (x >= low && x < high) checkWithNeighbours(x, 1);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
 }  // namespace quadrelo

@@ -8,10 +8,14 @@ wait_for_text "Zadaj rozmer matice" || fail "size prompt"
 printf '7%.0s' $(seq 1 10000) >"$WORK/paste"
 tm load-buffer -b flood "$WORK/paste"
 tm paste-buffer -b flood -t "$PANE"
-sleep 1
-expect_eq "$(screen | tr -cd 7 | wc -c)" "254" "sevens on the screen"
+sevens_shown() { [ "$(screen | tr -cd 7 | wc -c)" -eq "$1" ]; }
+wait_until 200 sevens_shown 254 || fail "254 sevens expected on the screen"
+wait_for_settled || fail "the screen did not settle after the flood"
+expect_eq "$(screen | tr -cd 7 | wc -c)" "254" "sevens on the screen once the flood is read"
+# Escape empties the line (the rows above keep their sevens on the screen:
+# a backspace never moves up a row), so the size typed next is 5.
 keys Escape
-sleep 0.2
+wait_for_settled || fail "the screen did not settle after Escape"
 keys -l 5
 keys Enter
 wait_for_text "Velkost matice:  5" || fail "the size after the flood"

@@ -16,9 +16,9 @@ expect_idle() {
     local pid before after
     pid=$(pane_pid)
     [ -n "$pid" ] || { fail "$1: the program's process was not found"; return; }
-    sleep 0.3  # let the last frame settle
+    wait_for_settled || { fail "$1: the screen did not settle"; return; }
     before=$(switches "$pid")
-    sleep 2
+    sleep 2  # the idle time measured, not a wait for the screen
     after=$(switches "$pid")
     echo "idle in $1: $((after - before)) context switches in 2 s (limit $LIMIT)"
     [ "$((after - before))" -le "$LIMIT" ] || fail "$1: $((after - before)) context switches in two idle seconds"

@@ -115,6 +115,32 @@ wait_for_text() {
 
 wait_for_exit() { wait_until 200 test -f "$WORK/status"; }
 
+# Waits until the program has drawn everything its last keys asked for: it
+# sleeps waiting for input, and the screen and the cursor stay the same over
+# three polls in a row. For windows where no text tells that a step is done.
+wait_for_settled() {
+    local last="" now same=0 i pid
+    pid=$(pane_pid)
+    for i in $(seq 1 200); do
+        now="$(screen_colours; cursor_at)"
+        if [ "$now" = "$last" ] && ! running "$pid"; then
+            same=$((same + 1))
+            [ "$same" -ge 2 ] && return 0
+        else
+            same=0
+            last=$now
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+# Whether the process is on a processor now (read directly: ps is too slow
+# to poll with).
+running() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = R ]; }
+
+# Whether the screen, with trailing blanks removed, is exactly $1.
+screen_is() { [ "$(screen | sed 's/ *$//')" = "$1" ]; }
+
 exit_status() { cat "$WORK/status"; }
 
 fail() {

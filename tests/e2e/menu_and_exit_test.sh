@@ -19,7 +19,7 @@ expect_eq "$(tm display-message -p -t "$PANE" '#{pane_title}')" "Quadrelo v1.0 b
 
 # F1 arrives as 0 and ";": neither selects anything.
 keys F1
-sleep 0.2
+wait_for_settled || fail "no settled screen after F1"
 expect_eq "$(screen | sed -n 22p)" "" "F1 selects nothing"
 
 # Ctrl+F4 arrives as 0 and "a": the size prompt.

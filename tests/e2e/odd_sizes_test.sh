@@ -13,15 +13,17 @@ cases=(
 )
 for case in "${cases[@]}"; do
     read -r cols rows farewell_row <<<"$case"
+    # Too small a window shows no text to wait for: each step waits until the
+    # program has settled.
     start_program "$cols" "$rows" ""
-    sleep 0.3
+    wait_for_settled || fail "${cols}x$rows: no settled start screen"
     keys a
-    sleep 0.2
+    wait_for_settled || fail "${cols}x$rows: no settled size prompt"
     keys -l 9
     keys Enter
-    sleep 0.2
+    wait_for_settled || fail "${cols}x$rows: no settled menu after the size"
     keys h
-    sleep 0.3
+    wait_for_settled || fail "${cols}x$rows: no settled spiral"
     [ -n "$(process_state "$(pane_pid)")" ] || fail "${cols}x$rows: the program died showing a matrix"
     read -r x y <<<"$(cursor_at)"
     [ "$x" -lt "$cols" ] && [ "$y" -lt "$rows" ] || fail "${cols}x$rows: cursor outside the terminal ($x $y)"

@@ -28,7 +28,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     fi
     # shellcheck disable=SC2046
     keys -H $(random_chunk) 2>/dev/null
-    sleep 0.02
+    sleep 0.02  # a typing pace, not a wait for the screen
 done
 echo "random keys: $runs runs in ${DURATION} s"
 
@@ -41,12 +41,14 @@ printf '1\r%.0s' $(seq 1 500) >"$WORK/ones"
 tm load-buffer -b ones "$WORK/ones"
 if [ ! -f "$WORK/status" ]; then
     for i in $(seq 1 40); do
+        # The gaps keep "l" and Escape apart, so the Escape is read on its
+        # own and not as the start of a sequence.
         keys l
         sleep 0.05
         keys Escape
         sleep 0.05
         tm paste-buffer -b ones -t "$PANE"
-        sleep 0.3
+        wait_for_settled
         [ -f "$WORK/status" ] && break
         if [ "$(screen | head -1 | cut -c1-15)" = "Velkost matice:" ] && [ "$(cursor_at)" = "0 20" ]; then
             break
@@ -58,8 +60,8 @@ if [ -f "$WORK/status" ]; then
 else
     mode=$(screen | sed -n 3p)
     keys y
-    sleep 0.3
-    [ "$(screen | sed -n 3p)" != "$mode" ] || fail "the menu does not answer after the flood: $(screen)"
+    mode_changed() { [ "$(screen | sed -n 3p)" != "$mode" ]; }
+    wait_until 100 mode_changed || fail "the menu does not answer after the flood: $(screen)"
     echo "random keys: the menu answered after the flood"
     keys C-c
 fi

@@ -9,14 +9,18 @@ wait_for_text "16" || fail "the spiral"
 shown=$(screen)
 
 tm resize-window -t "$PANE" -x 30 -y 8
-sleep 0.5
+clipped=$(printf '%s\n' "$shown" | head -8 | cut -c1-30 | sed 's/ *$//')
+wait_until 100 screen_is "$clipped"
+wait_for_settled || fail "no settled screen at 30 x 8"
 expect_eq "$(tm display-message -p -t "$PANE" '#{pane_width}x#{pane_height}')" "30x8" "resized"
-expect_eq "$(screen | sed 's/ *$//')" "$(printf '%s\n' "$shown" | head -8 | cut -c1-30 | sed 's/ *$//')" "clipped to the top-left 30 x 8"
+expect_eq "$(screen | sed 's/ *$//')" "$clipped" "clipped to the top-left 30 x 8"
 read -r x y <<<"$(cursor_at)"
 [ "$x" -lt 30 ] && [ "$y" -lt 8 ] || fail "cursor outside the terminal ($x $y)"
 
 tm resize-window -t "$PANE" -x 100 -y 30
-sleep 0.5
+whole_window_shown() { [ "$(screen | head -25 | sed 's/ *$//')" = "$(printf '%s\n' "$shown" | sed 's/ *$//')" ]; }
+wait_until 100 whole_window_shown
+wait_for_settled || fail "no settled screen at 100 x 30"
 expect_eq "$(screen | head -25 | sed 's/ *$//')" "$(printf '%s\n' "$shown" | sed 's/ *$//')" "the whole window again"
 
 keys Space

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "support/session.hpp"
+#include "support/styled_screen.hpp"
 
 namespace quadrelo::testing {
 namespace {
@@ -19,69 +20,51 @@ TEST(DisplaySession, StartUpShowsFourRowsOfZerosInWhiteAndWaits) {
     Session check(80, 120);
     check.terminal.keys("d");
     check.run();
-    const std::string zeros = "    0.00     0.00     0.00     0.00";
-    EXPECT_EQ(check.commandOutput(), Rows({zeros, zeros, zeros, zeros}));
-    EXPECT_EQ(check.attrs(kOutputRow, 1, 36), std::vector<std::uint8_t>(36, attrOf(WHITE)));
+    const std::string zeros = "    {white}0.00     0.00     0.00     0.00";
+    EXPECT_EQ(styledRows(check.window(), kOutputRow, kOutputRow + 4), Rows({zeros, zeros, zeros, zeros, ""}));
     EXPECT_EQ(check.window().row(), kOutputRow + 4);
 }
 
 TEST(DisplaySession, EquationModeRowWithSeparatorAndColoursBySign) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->EQSYS = true;
-    s->program->MAT1(1, 1) = 1;
-    s->program->MAT1(1, 2) = -2;
-    s->program->MAT1(1, 3) = 3;
+    auto s = presetSession({.size = 2, .equations = true, .mat1 = {{1, -2, 3}}});
     s->terminal.keys("d");
     s->run();
-    const Rows out = s->commandOutput();
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0], "    1.00    -2.00 |      3.00");
-    EXPECT_EQ(out[1], "    0.00     0.00 |      0.00");
-    const auto G = attrOf(GREEN), R = attrOf(RED), Y = attrOf(YELLOW);
-    std::vector<std::uint8_t> expected;
-    for (int i = 0; i < 9; ++i) expected.push_back(G);
-    for (int i = 0; i < 9; ++i) expected.push_back(R);
-    for (int i = 0; i < 3; ++i) expected.push_back(Y);
-    for (int i = 0; i < 9; ++i) expected.push_back(G);
-    EXPECT_EQ(s->attrs(kOutputRow, 1, 30), expected);
+    EXPECT_EQ(s->commandOutput(), Rows({"    1.00    -2.00 |      3.00", "    0.00     0.00 |      0.00"}));
+    EXPECT_EQ(styledRows(s->window(), kOutputRow, kOutputRow + 1),
+              Rows({"    {green}1.00    {red}-2.00 {yellow}|      {green}3.00",
+                    "    {white}0.00     0.00 {yellow}|      {white}0.00"}));
+    // The separator's blanks are yellow too: " | " is one text.
+    EXPECT_EQ(s->window().at(19, kOutputRow).attr, attrOf(YELLOW));
 }
 
 TEST(DisplaySession, ColourFollowsTheValueNotItsText) {
-    auto s = tallSession();
-    s->program->MAX = 1;
+    auto s = presetSession({.size = 1});
     s->program->MAT1(1, 1) = -0.004;
     s->terminal.keys("d");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"   -0.00"}));
-    EXPECT_EQ(s->window().at(5, kOutputRow).attr, attrOf(RED));
+    EXPECT_EQ(styledRow(s->window(), kOutputRow), "   {red}-0.00");
 
-    auto z = tallSession();
-    z->program->MAX = 1;
+    auto z = presetSession({.size = 1});
     z->program->MAT1(1, 1) = -0.0;
     z->terminal.keys("d");
     z->run();
-    EXPECT_EQ(z->commandOutput(), Rows({"   -0.00"}));
-    EXPECT_EQ(z->window().at(5, kOutputRow).attr, attrOf(WHITE));
+    EXPECT_EQ(styledRow(z->window(), kOutputRow), "   {white}-0.00");
 }
 
 TEST(DisplaySession, NotANumberIsShownAsNanInWhite) {
-    auto s = tallSession();
-    s->program->MAX = 2;
+    auto s = presetSession({.size = 2});
     s->program->MAT1(1, 1) = std::numeric_limits<double>::quiet_NaN();
     s->program->MAT1(1, 2) = std::numeric_limits<double>::infinity();
     s->program->MAT1(2, 1) = -std::numeric_limits<double>::infinity();
     s->terminal.keys("d");
     s->run();
-    EXPECT_EQ(s->commandOutput(), Rows({"     Nan     +Inf", "    -Inf     0.00"}));
-    EXPECT_EQ(s->window().at(8, kOutputRow).attr, attrOf(WHITE));
-    EXPECT_EQ(s->window().at(17, kOutputRow).attr, attrOf(GREEN));
-    EXPECT_EQ(s->window().at(8, kOutputRow + 1).attr, attrOf(RED));
+    EXPECT_EQ(styledRows(s->window(), kOutputRow, kOutputRow + 1),
+              Rows({"     {white}Nan     {green}+Inf", "    {red}-Inf     {white}0.00"}));
 }
 
 TEST(DisplaySession, WideValueShiftsTheRestOfItsRow) {
-    auto s = tallSession();
-    s->program->MAX = 2;
+    auto s = presetSession({.size = 2});
     s->program->MAT1(1, 1) = 10000000;
     s->program->MAT1(1, 2) = 5;
     s->terminal.keys("d");
@@ -90,13 +73,11 @@ TEST(DisplaySession, WideValueShiftsTheRestOfItsRow) {
 }
 
 TEST(DisplaySession, SizeZeroWritesNothingButStillWaits) {
-    auto s = tallSession();
-    s->program->MAX = 0;
+    auto s = presetSession({.size = 0});
     s->terminal.keys("d").keys("y");
     s->run();
     EXPECT_FALSE(s->program->EQSYS);
-    auto t = tallSession();
-    t->program->MAX = 0;
+    auto t = presetSession({.size = 0});
     t->terminal.keys("d");
     t->run();
     EXPECT_EQ(t->commandOutput(), Rows{});

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/failure.hpp"
+#include "support/matrix_rows.hpp"
 #include "support/session.hpp"
+#include "support/styled_screen.hpp"
 
 namespace quadrelo::testing {
 namespace {
@@ -34,9 +36,7 @@ TEST(EntrySession, SizeIsClampedAndDecimalsTakenModulo256) {
 }
 
 TEST(EntrySession, PromptsInRowOrderExtraColumnGreenTypingWhite) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->EQSYS = true;
+    auto s = presetSession({.size = 2, .equations = true});
     s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4\r").keys("5\r").keys("6\r").keys("d");
     s->run();
     // The display of "d" ran on a fresh menu pass; the matrix holds what was typed.
@@ -45,29 +45,25 @@ TEST(EntrySession, PromptsInRowOrderExtraColumnGreenTypingWhite) {
     EXPECT_EQ(m(1, 3), 3);
     EXPECT_EQ(m(2, 3), 6);
 
-    auto e = tallSession();
-    e->program->MAX = 2;
-    e->program->EQSYS = true;
+    auto e = presetSession({.size = 2, .equations = true});
     e->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4\r").keys("5\r");
     e->run();  // ends while the last prompt waits
     EXPECT_EQ(e->commandOutput(), Rows({"1,1: 1", "", "1,2: 2", "", "1,3: 3", "", "2,1: 4", "", "2,2: 5", "", "2,3:"}));
-    const int row13 = kOutputRow + 4;
-    EXPECT_EQ(e->attrs(row13, 1, 6), std::vector<std::uint8_t>({attrOf(GREEN), attrOf(GREEN), attrOf(GREEN), attrOf(GREEN),
-                                                                 attrOf(GREEN), attrOf(WHITE)}));
-    EXPECT_EQ(e->window().at(1, kOutputRow).attr, attrOf(WHITE));
+    // The extra column's prompt is green, every typed number white.
+    EXPECT_EQ(styledRows(e->window(), kOutputRow, kOutputRow + 10),
+              Rows({"{white}1,1: 1", "", "{white}1,2: 2", "", "{green}1,3: {white}3", "", "{white}2,1: 4", "",
+                    "{white}2,2: 5", "", "{green}2,3:"}));
 }
 
 TEST(EntrySession, SizeThreeAsksNinePromptsAndSizeZeroNone) {
-    auto s = tallSession();
-    s->program->MAX = 3;
+    auto s = presetSession({.size = 3});
     s->terminal.keys("b");
     for (int i = 1; i <= 9; ++i) s->terminal.keys(std::to_string(i) + "\r");
     s->terminal.keys("d");
     s->run();
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(s->program->MAT1((i - 1) / 3 + 1, (i - 1) % 3 + 1), i);
 
-    auto z = tallSession();
-    z->program->MAX = 0;
+    auto z = presetSession({.size = 0});
     z->terminal.keys("b").keys("y");
     z->run();
     EXPECT_TRUE(z->program->EQSYS) << "no prompt: the next key goes to the menu";
@@ -75,21 +71,21 @@ TEST(EntrySession, SizeThreeAsksNinePromptsAndSizeZeroNone) {
 
 TEST(EntrySession, EnteringTheSecondSlotLeavesTheOthersAlone) {
     // The sum asks for the second matrix the first time; "2" chooses typing it.
-    auto s = tallSession();
-    s->program->MAX = 1;
-    s->program->MAT1(1, 1) = 7;
-    s->program->MAT1(2, 2) = 9;  // outside the active area
+    auto s = presetSession({.size = 1, .mat1 = {{7, 0}, {0, 9}}});  // 9 lies outside the active area
     s->program->MAT2(2, 2) = 11;
+    setRows(s->program->MAT3, {{-1, 0}, {0, 13}});
     s->terminal.keys("i").keys("2").keys("5\r");
-    s->run();
-    EXPECT_EQ(s->program->MAT2(1, 1), 5);
-    EXPECT_EQ(s->program->MAT2(2, 2), 11) << "cells outside the active area keep their values";
+    s->run();  // ends while the sum is shown, before MAT1 takes the result
+    EXPECT_EQ(getRows(s->program->MAT2, 2, 2), MatrixRows({{5, 0}, {0, 11}}))
+        << "cells outside the active area keep their values";
+    EXPECT_EQ(getRows(s->program->MAT1, 2, 2), MatrixRows({{7, 0}, {0, 9}}));
+    // The sum read MAT1 as it was and wrote only the active area of MAT3.
+    EXPECT_EQ(getRows(s->program->MAT3, 2, 2), MatrixRows({{12, 0}, {0, 13}}));
     EXPECT_TRUE(s->program->SCNDMAT);
 }
 
 TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWith217) {
-    auto s = tallSession();
-    s->program->MAX = 2;
+    auto s = presetSession({.size = 2});
     s->program->MAT1(1, 1) = 42;
     s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4x\r");
     EXPECT_EQ(s->run(), kFailureExitStatus);
@@ -142,12 +138,23 @@ TEST(EntrySession, LineHandlingAtANumberPrompt) {
     }
 }
 
+// Every prompt drops the rest of its line, the decimals prompt too: what
+// follows the number must neither feed the next prompt nor end the run there.
+TEST(EntrySession, DecimalsPromptDropsTheRestOfItsLine) {
+    for (const char* typed : {"3 7\r", "3 abc\r"}) {
+        Session s;
+        s.terminal.keys("z").keys(typed).keys("a").keys("5\r");
+        s.run();
+        EXPECT_EQ(s.program->POINT, 3) << typed;
+        EXPECT_EQ(s.program->MAX, 5) << typed << ": the size prompt waited for its own line";
+        EXPECT_EQ(s.status, 1) << typed << ": the session should end at the menu, not with a failure";
+    }
+}
+
 TEST(EntrySession, LineFeedInsideALineLeavesTheRestForTheNextRead) {
     // Ctrl+J types a line feed into the line; the discard stops after it, so
     // the next prompt takes the rest of the line without waiting.
-    auto s = tallSession();
-    s->program->MAX = 1;
-    s->program->EQSYS = true;
+    auto s = presetSession({.size = 1, .equations = true});
     s->terminal.keys("b").keys("5\n6\r");
     s->run();
     EXPECT_EQ(s->program->MAT1(1, 1), 5);

@@ -6,6 +6,7 @@
 
 #include "support/matrix_rows.hpp"
 #include "support/session.hpp"
+#include "support/styled_screen.hpp"
 
 namespace quadrelo::testing {
 namespace {
@@ -32,40 +33,80 @@ TEST(GeneratorSession, WrongChoiceKeyBringsBothLinesBackThenDrawsInRange) {
     EXPECT_EQ(s->program->SEL, '1');
 }
 
-TEST(GeneratorSession, TypedNKeepsItsLowEightBitsAsASignedByte) {
-    struct Case { const char* typed; const char* key; std::set<double> allowed; };
+// Every element of a generated matrix is a draw, so a preset value that no
+// draw can give shows whether generation reached each cell.
+constexpr double kUntouched = 1000;
+
+MatrixRows filled(int size, double value) {
+    return MatrixRows(static_cast<std::size_t>(size), std::vector<double>(static_cast<std::size_t>(size), value));
+}
+
+// The random source is seeded from the tick, so one tick gives one matrix:
+// these are the rows drawn at tick 777, with their colours by sign.
+TEST(GeneratorSession, DrawsThePinnedRowsForATick) {
+    struct Case {
+        const char* key;
+        const char* typed;
+        int size;
+        Rows shown;
+    };
     const Case cases[] = {
-        {"256", "1", {0}},          // n = 0
-        {"0", "2", {0}},
-        {"-1", "1", {1}},           // n = -1 with the key "1" makes every element 1
-        {"-2", "2", {0}},
+        {"1", "3", 4,
+         {"   {red}-2.00     {green}1.00    {red}-1.00    -2.00",
+          "   {red}-3.00     {green}1.00     {white}0.00    {red}-2.00",
+          "    {green}2.00     {white}0.00     {green}3.00     1.00",
+          "    {green}2.00     2.00     2.00     3.00"}},
+        {"2", "9", 4,
+         {"    {green}1.00     6.00     3.00     2.00",
+          "    {white}0.00     {green}6.00     4.00     2.00",
+          "    {green}8.00     5.00     9.00     6.00",
+          "    {green}7.00     7.00     7.00     8.00"}},
+        {"2", "200", 5,  // n = -56: the limit -55 draws from -54..-1
+         {"   {red}-9.00   -35.00   -17.00   -11.00    -4.00",
+          "  {red}-35.00   -25.00   -14.00   -46.00   -31.00",
+          "  {red}-51.00   -34.00   -40.00   -41.00   -42.00",
+          "  {red}-48.00   -15.00   -21.00   -35.00   -19.00",
+          "   {red}-6.00   -21.00    -5.00   -29.00   -32.00"}},
+    };
+    for (const Case& c : cases) {
+        auto s = presetSession({.size = c.size, .mat1 = filled(c.size, kUntouched)});
+        s->terminal.tick = 777;
+        s->terminal.keys("c").keys(c.key).keys(std::string(c.typed) + "\r");
+        s->run();
+        const int first = kOutputRow + 4;  // below the two choices, the prompt and the typed n
+        EXPECT_EQ(styledRows(s->window(), first, first + c.size - 1), c.shown) << c.key << " " << c.typed;
+    }
+}
+
+TEST(GeneratorSession, TypedNKeepsItsLowEightBitsAsASignedByte) {
+    struct Case { const char* typed; const char* key; double every; };
+    const Case cases[] = {
+        {"256", "1", 0},  // n = 0
+        {"0", "2", 0},
+        {"-1", "1", 1},   // n = -1 with the key "1" makes every element 1
+        {"-2", "2", 0},
     };
     for (const auto& c : cases) {
-        Session s;
-        s.terminal.keys("c").keys(c.key).keys(std::string(c.typed) + "\r");
-        s.run();
-        for (int r = 1; r <= 4; ++r)
-            for (int col = 1; col <= 4; ++col) EXPECT_TRUE(c.allowed.count(s.program->MAT1(r, col))) << c.typed;
+        auto s = presetSession({.mat1 = filled(4, kUntouched)});
+        s->terminal.keys("c").keys(c.key).keys(std::string(c.typed) + "\r");
+        s->run();
+        EXPECT_EQ(getRows(s->program->MAT1, 4, 4), filled(4, c.every)) << c.typed;
     }
-    Session big;
-    big.program->MAX = 10;
-    big.terminal.keys("c").keys("2").keys("200\r");  // n = -56: elements in -54..-1, or 0
-    big.run();
-    for (int r = 1; r <= 10; ++r)
-        for (int col = 1; col <= 10; ++col) {
-            const double v = big.program->MAT1(r, col);
-            EXPECT_TRUE(v >= -54 && v <= 0) << v;
-        }
 }
 
 TEST(GeneratorSession, SameTickGivesTheSameMatrix) {
-    Session a, b;
-    for (Session* s : {&a, &b}) {
-        s->terminal.tick = 777;
+    auto generated = [](std::uint32_t tick) {
+        auto s = presetSession({.mat1 = filled(4, kUntouched)});
+        s->terminal.tick = tick;
         s->terminal.keys("c").keys("1").keys("100\r");
         s->run();
-    }
-    EXPECT_TRUE(a.program->MAT1.sameBits(b.program->MAT1));
+        return getRows(s->program->MAT1, 4, 4);
+    };
+    const MatrixRows first = generated(777);
+    for (const auto& row : first)
+        for (double v : row) EXPECT_TRUE(v >= -100 && v <= 100) << "cell not generated: " << v;
+    EXPECT_EQ(generated(777), first);
+    EXPECT_NE(generated(778), first) << "the tick seeds the random source";
 }
 
 TEST(SpiralSession, SizeFourShowsTheSpiral) {
@@ -77,9 +118,7 @@ TEST(SpiralSession, SizeFourShowsTheSpiral) {
 }
 
 TEST(ScalingSession, PromptDisplaysSeparatorAndRoundedResult) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    setRows(s->program->MAT1, {{25, 5}, {15, 35}});
+    auto s = presetSession({.size = 2, .mat1 = {{25, 5}, {15, 35}}});
     s->terminal.keys("e").keys("0.1\r");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Zadaj koeficient nasobenia", "0.1", "   25.00     5.00", "   15.00    35.00", "", "~", "",
@@ -87,8 +126,7 @@ TEST(ScalingSession, PromptDisplaysSeparatorAndRoundedResult) {
 }
 
 TEST(ScalingSession, NegativeZeroNeverShows) {
-    auto s = tallSession();
-    s->program->MAX = 1;
+    auto s = presetSession({.size = 1});
     s->program->MAT1(1, 1) = 1;
     s->terminal.keys("e").keys("-0.4\r");
     s->run();
@@ -97,19 +135,15 @@ TEST(ScalingSession, NegativeZeroNeverShows) {
 }
 
 TEST(ScalingSession, SizeZeroStillReadsTheCoefficient) {
-    auto s = tallSession();
-    s->program->MAX = 0;
+    auto s = presetSession({.size = 0});
     s->terminal.keys("e").keys("2\r");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Zadaj koeficient nasobenia", "2", "", "~"}));
 }
 
 TEST(TransposeSession, EquationModeMovesTheRightHandSidesOutAndBack) {
-    auto s = tallSession();
-    s->program->MAX = 3;
-    s->program->EQSYS = true;
-    setRows(s->program->MAT1, {{1, 2, 3, 10}, {4, 5, 6, 20}, {7, 8, 9, 30}});
-    s->program->POINT = 0;
+    auto s = presetSession(
+        {.size = 3, .decimals = 0, .equations = true, .mat1 = {{1, 2, 3, 10}, {4, 5, 6, 20}, {7, 8, 9, 30}}});
     s->terminal.keys("f").keys("q").keys("f");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"       1        4        7 |         0", "       2        5        8 |         0",
@@ -119,10 +153,7 @@ TEST(TransposeSession, EquationModeMovesTheRightHandSidesOutAndBack) {
 }
 
 TEST(RotationSession, UnrecognisedKeyAsksAgainAndAddsADisplayWithItsOwnWait) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
-    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
     s->terminal.keys("g").keys("x").keys("r").keys("q");  // "q" ends the first wait only
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Rotacia matice -> L/R?", "Rotacia matice -> L/R?", "       1        2", "       3        4", "~",
@@ -130,10 +161,7 @@ TEST(RotationSession, UnrecognisedKeyAsksAgainAndAddsADisplayWithItsOwnWait) {
 }
 
 TEST(RotationSession, UpperCaseLTurnsCounterclockwise) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
-    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
     s->terminal.keys("g").keys("L");
     s->run();
     EXPECT_EQ(s->commandOutput(), Rows({"Rotacia matice -> L/R?", "       1        2", "       3        4", "~", "       2        4",
@@ -141,10 +169,7 @@ TEST(RotationSession, UpperCaseLTurnsCounterclockwise) {
 }
 
 TEST(SumSession, FirstSumAsksForTheSecondMatrixTheNextDoesNot) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
-    setRows(s->program->MAT1, {{1, 2}, {3, 4}});
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
     s->terminal.keys("i").keys("2").keys("10\r").keys("20\r").keys("30\r").keys("40\r");
     s->run();
     EXPECT_EQ(s->commandOutput(),
@@ -152,12 +177,10 @@ TEST(SumSession, FirstSumAsksForTheSecondMatrixTheNextDoesNot) {
                     "1,1: 10", "", "1,2: 20", "", "2,1: 30", "", "2,2: 40", "", "       1        2", "       3        4", "+",
                     "      10       20", "      30       40", "=", "      11       22", "      33       44"}));
     const int plusRow = kOutputRow + 13;
-    EXPECT_EQ(s->window().at(1, plusRow).attr, attrOf(YELLOW));
-    EXPECT_EQ(s->window().at(1, plusRow + 3).attr, attrOf(YELLOW));
+    EXPECT_EQ(styledRows(s->window(), plusRow, plusRow + 3),
+              Rows({"{yellow}+", "      {green}10       20", "      {green}30       40", "{yellow}="}));
 
-    auto again = tallSession();
-    again->program->MAX = 2;
-    again->program->POINT = 0;
+    auto again = presetSession({.size = 2, .decimals = 0});
     again->program->SCNDMAT = true;
     setRows(again->program->MAT1, {{11, 22}, {33, 44}});
     setRows(again->program->MAT2, {{10, 20}, {30, 40}});
@@ -167,10 +190,25 @@ TEST(SumSession, FirstSumAsksForTheSecondMatrixTheNextDoesNot) {
                                             "      21       42", "      63       84"}));
 }
 
+// Generating the second matrix fills MAT2 alone, and the display that ends
+// the generation shows MAT1, not what was just drawn.
+TEST(SumSession, GeneratingTheSecondMatrixFillsItAndShowsTheCurrentOne) {
+    auto s = presetSession({.size = 2, .decimals = 0, .mat1 = {{1, 2}, {3, 4}}});
+    setRows(s->program->MAT2, filled(2, kUntouched));
+    s->terminal.keys("i").keys("1").keys("1").keys("3\r").keys("q");
+    s->run();  // ends while the sum is shown
+    EXPECT_EQ(s->commandOutput(),
+              Rows({"Potrebujem 2. maticu. Chces generovat, alebo zadat manualne?", "1. Generovat maticu", "2. Zadat maticu",
+                    "1) Generovat od (-)n po n", "2) Generovat od    0 po n", "Zadaj \"n\".", "3", "       1        2",
+                    "       3        4", "       1        2", "       3        4", "+", "       3        3", "      -1       -3",
+                    "=", "       4        5", "       2        1"}));
+    EXPECT_EQ(getRows(s->program->MAT1, 2, 2), MatrixRows({{1, 2}, {3, 4}}));
+    EXPECT_EQ(getRows(s->program->MAT2, 2, 2), MatrixRows({{3, 3}, {-1, -3}}));
+    EXPECT_TRUE(s->program->SCNDMAT);
+}
+
 TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->POINT = 0;
+    auto s = presetSession({.size = 2, .decimals = 0});
     s->program->SCNDMAT = true;
     setRows(s->program->MAT1, {{1, 2}, {3, 4}});
     setRows(s->program->MAT2, {{5, 6}, {7, 8}});
@@ -180,8 +218,7 @@ TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
                                         "     249      290", "     565      658"}));
     EXPECT_EQ(s->program->MAT3(2, 2), 658);
 
-    auto done = tallSession();
-    done->program->MAX = 2;
+    auto done = presetSession({.size = 2});
     done->program->SCNDMAT = true;
     setRows(done->program->MAT1, {{1, 2}, {3, 4}});
     setRows(done->program->MAT2, {{5, 6}, {7, 8}});
@@ -192,16 +229,14 @@ TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
 }
 
 TEST(ProductSession, SizeZeroShowsOnlyTheOperatorLines) {
-    auto s = tallSession();
-    s->program->MAX = 0;
+    auto s = presetSession({.size = 0});
     s->program->SCNDMAT = true;
     s->program->MAT3(1, 1) = 5;
     s->terminal.keys("j").keys("q");
     s->run();
     // The menu was drawn again after the wait; the first pass's output is
     // gone, so check the copy, and run a second session for the screen.
-    auto shown = tallSession();
-    shown->program->MAX = 0;
+    auto shown = presetSession({.size = 0});
     shown->program->SCNDMAT = true;
     shown->terminal.keys("j");
     shown->run();

@@ -66,9 +66,7 @@ TEST(SolverSession, RefusesOutsideEquationModeAndLeavesTheMatrix) {
 }
 
 TEST(SolverSession, TheMatrixKeepsItsEliminatedForm) {
-    auto s = tallSession();
-    s->program->MAX = 2;
-    s->program->EQSYS = true;
+    auto s = presetSession({.size = 2, .equations = true});
     s->program->MAT1(1, 1) = 2;
     s->program->MAT1(1, 2) = 1;
     s->program->MAT1(1, 3) = 5;

@@ -94,6 +94,23 @@ TEST_F(Product, LeavesExtraColumnAndRestOfResultUntouched) {
     EXPECT_EQ(getRows(*out, 3, 3), (Rows{{19, 22, 400}, {43, 50, 600}, {55, 56, 57}}));
 }
 
+// The columns are computed eight at a time and then one at a time; at every
+// size around a block's end the column after the square stays as it was,
+// although both operands hold values there.
+TEST_F(Product, NoSizeWritesTheColumnAfterTheSquare) {
+    a->cell.fill(1.0);
+    b->cell.fill(2.0);
+    for (int n = 1; n <= 25; ++n) {
+        out->cell.fill(-0.5);
+        multiplySquare(*a, *b, *out, n);
+        for (int r = 1; r <= n + 1; ++r) {
+            ASSERT_EQ((*out)(r, n + 1), -0.5) << "size " << n << ", row " << r;
+        }
+        ASSERT_EQ((*out)(n, n), 2.0 * n) << "size " << n;
+        ASSERT_EQ((*out)(n + 1, 1), -0.5) << "size " << n;
+    }
+}
+
 TEST_F(Product, SizeZeroWritesNothing) {
     a->cell.fill(2.0);
     b->cell.fill(3.0);

@@ -15,12 +15,6 @@ std::vector<std::string> Session::screen() const {
     return rows;
 }
 
-std::vector<std::uint8_t> Session::attrs(int r, int c, int length) const {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < length; ++i) out.push_back(window().at(c + i, r).attr);
-    return out;
-}
-
 }  // namespace quadrelo::testing
 
 namespace quadrelo::testing {
@@ -29,6 +23,19 @@ std::vector<std::string> Session::commandOutput() const {
     std::vector<std::string> rows = screen();
     if (rows.size() < static_cast<std::size_t>(kOutputRow - 1)) return {};
     return std::vector<std::string>(rows.begin() + (kOutputRow - 1), rows.end());
+}
+
+}  // namespace quadrelo::testing
+
+namespace quadrelo::testing {
+
+std::unique_ptr<Session> presetSession(const Preset& preset) {
+    auto s = tallSession();
+    s->program->MAX = preset.size;
+    s->program->POINT = static_cast<std::uint8_t>(preset.decimals);
+    s->program->EQSYS = preset.equations;
+    setRows(s->program->MAT1, preset.mat1);
+    return s;
 }
 
 }  // namespace quadrelo::testing

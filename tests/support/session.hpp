@@ -7,6 +7,7 @@
 
 #include "app/program.hpp"
 #include "support/fake_terminal.hpp"
+#include "support/matrix_rows.hpp"
 
 namespace quadrelo::testing {
 
@@ -24,8 +25,6 @@ struct Session {
     // What the last command wrote: the rows below the menu's empty line
     // (row 22 on), trimmed like screen().
     std::vector<std::string> commandOutput() const;
-    // The attribute of every character in row r from column c on, for `length` cells.
-    std::vector<std::uint8_t> attrs(int r, int c, int length) const;
 
     FakeTerminal terminal;
     Console console;
@@ -35,6 +34,18 @@ struct Session {
 
 // A session in a window tall enough that a command's output never scrolls.
 inline std::unique_ptr<Session> tallSession() { return std::make_unique<Session>(80, 120); }
+
+// The settings a test starts from, made before the run as the menu would
+// have made them: size, decimals, equation-system mode and MAT1's top-left rows.
+struct Preset {
+    int size = 4;
+    int decimals = 2;
+    bool equations = false;
+    MatrixRows mat1 = {};
+};
+
+// A tall session (see tallSession) with the preset applied.
+std::unique_ptr<Session> presetSession(const Preset& preset);
 
 // Attribute byte for text colour fg on background bg.
 constexpr std::uint8_t attrOf(int fg, int bg = 0) { return static_cast<std::uint8_t>((bg << 4) | fg); }

@@ -7,6 +7,7 @@
 // Header-only: the fuzz target includes it too.
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -71,6 +72,7 @@ public:
             if (t < 0) t += std::int64_t{1} << 32;
             limbs_[i] = static_cast<std::uint32_t>(t);
         }
+        assert(borrow == 0 && other.limbs_.size() <= limbs_.size());
         trim();
     }
 
