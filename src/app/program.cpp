@@ -1,8 +1,35 @@
 #include "app/program.hpp"
 
+#include <exception>
+#include <new>
+#include <string_view>
+
 #include "console/failure.hpp"
 
 namespace quadrelo {
+
+namespace {
+
+// EX_SOFTWARE: the program itself went wrong, not the user's input.
+constexpr int kFaultExitStatus = 70;
+
+// Something that is not one of the program's own ways out: the terminal goes
+// back all the same, with one line saying why the run ended. Nothing here
+// needs memory, which may be what ran out; showing the last frame might, and
+// is given up if it fails.
+int endAfterFault(Console& con, std::string_view what, std::string_view detail = {}) {
+    try {
+        con.present();
+    } catch (...) {
+    }
+    con.terminal().restore();
+    for (std::string_view part : {std::string_view("quadrelo: "), what, detail, std::string_view("; quitting\n")}) {
+        con.terminal().writeError(part);
+    }
+    return kFaultExitStatus;
+}
+
+}  // namespace
 
 Program::Program(Console& console)
     : CON(console), INPUT([&console] { return console.readLine(); }, CHAIN) {}
@@ -34,6 +61,12 @@ int Program::run() {
         const int status = endRun(1);
         CON.terminal().writeError("quadrelo: the keyboard input has ended; quitting\n");
         return status;
+    } catch (const std::bad_alloc&) {
+        return endAfterFault(CON, "out of memory");
+    } catch (const std::exception& fault) {
+        return endAfterFault(CON, "internal error: ", fault.what());
+    } catch (...) {
+        return endAfterFault(CON, "internal error");
     }
 }
 

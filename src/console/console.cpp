@@ -35,6 +35,7 @@ void Console::writeUnsigned(std::uint64_t value) {
 void Console::present() {
     const std::string bytes = renderer_.frame(window_);
     if (!bytes.empty()) terminal_.write(bytes);
+    terminal_.noteCursorColumn(window_.col());
 }
 
 void Console::handle(const InputEvent& event) {

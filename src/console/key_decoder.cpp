@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <limits>
 
 namespace quadrelo {
@@ -36,7 +37,7 @@ struct KeyCodes {
 enum class Named {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Home, Up, PageUp, Left, Middle, Right, End, Down, PageDown, Insert, Delete,
-    Tab, Enter, KeypadSlash,
+    Tab, Enter, Backspace, Escape, KeypadSlash,
 };
 
 constexpr KeyCodes functionKey(std::uint8_t plain, std::uint8_t shift, std::uint8_t ctrl,
@@ -50,7 +51,7 @@ constexpr KeyCodes cursorKey(std::uint8_t plain, std::uint8_t ctrl) {
     return {ext(plain), ext(plain), ext(ctrl), std::nullopt};
 }
 
-constexpr std::array<KeyCodes, 26> kNamedCodes = {{
+constexpr std::array<KeyCodes, 28> kNamedCodes = {{
     functionKey(59, 84, 94, 104),   functionKey(60, 85, 95, 105),
     functionKey(61, 86, 96, 106),   functionKey(62, 87, 97, 107),
     functionKey(63, 88, 98, 108),   functionKey(64, 89, 99, 109),
@@ -70,6 +71,8 @@ constexpr std::array<KeyCodes, 26> kNamedCodes = {{
     {ext(83), ext(83), ext(147), ext(163)},  // Delete is keypad ".", not a digit
     {ord(9), ext(15), ext(148), std::nullopt},  // Tab; the desktop takes Alt+Tab
     {ord(13), ord(13), ord(10), ext(166)},      // Enter
+    {ord(8), ord(8), ord(8), ext(14)},          // Backspace; Ctrl+Backspace is Backspace too
+    {ord(27), ord(27), ord(27), ext(1)},        // Escape
     {ext(53), ext(53), ext(149), ext(164)},     // keypad "/"
 }};
 
@@ -114,11 +117,19 @@ std::optional<Named> tildeKey(int number) {
     }
 }
 
+std::optional<Named> reportedName(int code) {
+    switch (code) {
+        case 9: return Named::Tab;
+        case 13: return Named::Enter;
+        case 8: case 127: return Named::Backspace;
+        case 27: return Named::Escape;
+        default: return std::nullopt;
+    }
+}
+
 // A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u").
 std::optional<Key> reportedKey(int code, int modifier, bool alt) {
-    if (code == 9) return resolve(Named::Tab, modifiersFrom(modifier), alt);
-    if (code == 13) return resolve(Named::Enter, modifiersFrom(modifier), alt);
-    return std::nullopt;
+    return resolve(reportedName(code), modifiersFrom(modifier), alt);
 }
 
 using Params = KeyDecoder::Params;
@@ -278,6 +289,7 @@ void KeyDecoder::expire(std::int64_t nowMs) {
 bool KeyDecoder::hasKey() const { return !keys_.empty(); }
 
 Key KeyDecoder::next() {
+    assert(hasKey());
     const Key key = keys_.front();
     keys_.pop_front();
     return key;
@@ -292,6 +304,7 @@ void KeyDecoder::process(std::uint8_t byte) {
         case State::LinuxFunction: inLinuxFunction(byte); break;
         case State::Ss3: inSs3(byte); break;
         case State::Utf8: inUtf8(byte); break;
+        case State::MouseReport: inMouseReport(byte); break;
     }
 }
 
@@ -341,12 +354,50 @@ void KeyDecoder::inCsi(std::uint8_t byte) {
     } else if (byte == '$' && params_.count > 0 && !params_.malformed) {
         state_ = State::Ground;  // rxvt ends Shift+tilde keys with "$"
         emit(csiKey(byte, params_, alt_));
+    } else if (byte == 'M' && params_.length == 0) {
+        startMouseReport();
     } else if (!isFinalByte(byte)) {
         params_.add(byte);
     } else {
         state_ = State::Ground;
         emit(csiKey(byte, params_, alt_));
     }
+}
+
+// "CSI M" is followed by the button, column and row of a mouse report, each a
+// value plus 32 sent as one raw byte, or (in the UTF-8 mouse mode) as a
+// two-byte character once it passes 95. A lead byte followed by a
+// continuation byte is read as one character: in the raw form that pair is a
+// click far right and low on a very large screen, and the report then waits
+// for one byte more, which the timeout resolves before a real key arrives.
+void KeyDecoder::startMouseReport() {
+    state_ = State::MouseReport;
+    mouseCharacters_ = 3;
+    mouseLead_ = false;
+}
+
+void KeyDecoder::inMouseReport(std::uint8_t byte) {
+    const bool continuation = byte >= 0x80 && byte <= 0xBF;
+    if (mouseLead_) {
+        mouseLead_ = false;
+        if (continuation) {  // the character counted at its lead is whole
+            if (mouseCharacters_ == 0) state_ = State::Ground;
+            return;
+        }
+        if (mouseCharacters_ == 0) {
+            abandon(byte);  // the report ended with a raw byte
+            return;
+        }
+    }
+    // NUL stands for a position beyond what one byte can tell; any other
+    // control byte cannot be part of a report.
+    if (byte < 0x20 && byte != 0) {
+        abandon(byte);
+        return;
+    }
+    --mouseCharacters_;
+    mouseLead_ = byte >= 0xC2 && byte <= 0xDF;
+    if (mouseCharacters_ == 0 && !mouseLead_) state_ = State::Ground;
 }
 
 // The Linux console's F1..F5: "CSI [A".."CSI [E".
@@ -430,6 +481,7 @@ void KeyDecoder::resolvePending() {
         case State::Csi: if (bare) emit(ext(26)); break;   // Alt+"["
         case State::Ss3: if (bare) emit(ext(24)); break;   // Alt+"O"
         case State::LinuxFunction: break;
+        case State::MouseReport: break;
         case State::Utf8: emitCharacter(kInvalidCharacter); break;
     }
     state_ = State::Ground;

@@ -30,7 +30,12 @@
 // - Also understood: rxvt's modifier finals ("CSI 2$", "CSI 11^", "CSI a",
 //   "SS3 a"), old SS3 forms with parameters ("SS3 1;5P"), the application
 //   keypad (SS3 j..y, SS3 M; keypad "/" is extended 53), and keys reported
-//   as "CSI 27;m;k~" or "CSI k;m u" for Tab, Enter, Backspace and Escape.
+//   as "CSI 27;m;k~" or "CSI k;m u" for Tab, Enter, Backspace (8 or 127) and
+//   Escape. Ctrl+Backspace is Backspace, as the byte forms send it; Ctrl+Escape
+//   and Shift+Escape are Escape.
+// - Mouse reports are dropped whole, whatever mode another program left on:
+//   "CSI M" with three payload characters (raw bytes, or UTF-8 in the UTF-8
+//   mouse mode), "CSI b;x;y M" and "CSI < b;x;y M".
 
 #include <cstdint>
 #include <deque>
@@ -58,7 +63,7 @@ public:
     // Resolves what is pending when nowMs >= deadline(); otherwise does nothing.
     void expire(std::int64_t nowMs);
     bool hasKey() const;
-    Key next();  // the oldest decoded key; precondition hasKey()
+    Key next();  // the oldest decoded key; asserts hasKey()
 
     // Parameters of a CSI or SS3 sequence, parsed as they arrive.
     struct Params {
@@ -73,7 +78,7 @@ public:
     };
 
 private:
-    enum class State { Ground, Escape, EscapeEscape, Csi, LinuxFunction, Ss3, Utf8 };
+    enum class State { Ground, Escape, EscapeEscape, Csi, LinuxFunction, Ss3, Utf8, MouseReport };
 
     void process(std::uint8_t byte);
     void ground(std::uint8_t byte);
@@ -83,6 +88,8 @@ private:
     void inLinuxFunction(std::uint8_t byte);
     void inSs3(std::uint8_t byte);
     void inUtf8(std::uint8_t byte);
+    void startMouseReport();
+    void inMouseReport(std::uint8_t byte);
     void startUtf8(std::uint8_t lead);
     void startSequence(State state);
     void abandon(std::uint8_t byte);
@@ -97,6 +104,8 @@ private:
     int continuationBytes_ = 0;
     std::uint8_t continuationLow_ = 0x80;
     std::uint8_t continuationHigh_ = 0xBF;
+    int mouseCharacters_ = 0;  // of the mouse report in progress, still to come
+    bool mouseLead_ = false;   // its last byte may begin a two-byte character
     std::int64_t lastByteMs_ = 0;
     std::deque<Key> keys_;
 };

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "console/escapes.hpp"
@@ -17,6 +19,28 @@ namespace quadrelo {
 
 namespace {
 
+// The signals the program handles, and what each does.
+void onEndingSignal(int sig);
+void onStop(int sig);
+void onContinue(int sig);
+void onResize(int sig);
+
+struct Handling {
+    int sig;
+    void (*handler)(int);
+    bool onAltStack;  // a fault may come from an exhausted stack
+};
+
+constexpr Handling kHandlings[] = {
+    {SIGINT, onEndingSignal, false},  {SIGTERM, onEndingSignal, false},
+    {SIGHUP, onEndingSignal, false},  {SIGQUIT, onEndingSignal, false},
+    {SIGABRT, onEndingSignal, true},  {SIGSEGV, onEndingSignal, true},
+    {SIGBUS, onEndingSignal, true},   {SIGFPE, onEndingSignal, true},
+    {SIGILL, onEndingSignal, true},   {SIGTSTP, onStop, false},
+    {SIGCONT, onContinue, false},     {SIGWINCH, onResize, false},
+};
+constexpr std::size_t kHandlingCount = sizeof kHandlings / sizeof kHandlings[0];
+
 // What a signal handler needs to hand the terminal back. Signal handlers can
 // reach nothing else, so this is the one piece of process-wide state; it
 // belongs to the single PosixTerminal of the process.
@@ -24,6 +48,10 @@ struct TtyState {
     bool isTty = false;
     bool raw = false;
     bool shown = false;  // the screen is ours: colours, cursor and title are due back
+    // The cursor stands past column 1, so the shell must start on a new line.
+    volatile std::sig_atomic_t midLine = false;
+    // Handed back for good: nothing may take the terminal again.
+    volatile std::sig_atomic_t finished = false;
     struct termios original {};
     struct termios rawMode {};
     int wakeRead = -1;   // the self-pipe that tells the key wait about a resize or a continue
@@ -32,12 +60,34 @@ struct TtyState {
     // after a stop (handing it back gave the terminal its own title).
     char title[160] = {};
     std::size_t titleLength = 0;
+    // What the process did with each handled signal before, given back at the end.
+    struct sigaction previous[kHandlingCount] = {};
+    stack_t previousAltStack {};
+    bool altStackSet = false;
+    alignas(16) char altStack[64 * 1024] = {};
 };
 TtyState tty;
 
-// The bytes that give the terminal back its own colours and a visible cursor
-// and end a frame that a signal may have cut short.
-constexpr char kRestoreBytes[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[23;0t";
+// The bytes that give the terminal back its own colours, a visible cursor and
+// its own title, and end a frame that a signal may have cut short.
+constexpr std::string_view kRestoreParts[] = {esc::kSyncEnd, esc::kResetColours, esc::kShowCursor,
+                                              esc::kRestoreTitle};
+constexpr std::size_t kRestoreSize = [] {
+    std::size_t size = 0;
+    for (std::string_view part : kRestoreParts) size += part.size();
+    return size;
+}();
+constexpr std::array<char, kRestoreSize> kRestoreBytes = [] {
+    std::array<char, kRestoreSize> bytes{};
+    std::size_t at = 0;
+    for (std::string_view part : kRestoreParts) {
+        for (char c : part) bytes[at++] = c;
+    }
+    return bytes;
+}();
+
+// Leaves the shell at the start of the next line.
+constexpr std::string_view kFreshLine = "\r\n";
 
 void writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -58,26 +108,33 @@ void writeAll(int fd, const char* data, std::size_t size) {
 
 // Async-signal-safe: only write() and tcsetattr(). The screen is handed back
 // even when the keys do not come from a terminal (input redirected, output
-// still on one).
-void handBack() {
+// still on one). At the end of the run the shell's next line must not start
+// after text of the program's; a stop leaves the cursor where it is, as the
+// window is shown again on continuing. Keys typed meanwhile stay queued
+// (TCSADRAIN, never TCSAFLUSH): they belong to whatever reads next.
+void handBack(bool ending) {
     if (tty.shown) {
-        writeAll(STDOUT_FILENO, kRestoreBytes, sizeof kRestoreBytes - 1);
+        writeAll(STDOUT_FILENO, kRestoreBytes.data(), kRestoreBytes.size());
+        if (ending && tty.midLine) writeAll(STDOUT_FILENO, kFreshLine.data(), kFreshLine.size());
         tty.shown = false;
     }
     if (tty.raw) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &tty.original);
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.original);
         tty.raw = false;
     }
 }
 
 // `retake` after a continue: the shell may have changed the modes while the
 // program was stopped, so they are set again even if they look like ours.
-// TCSADRAIN keeps keys typed ahead of a stray SIGCONT.
+// Keys typed before the program started, or while it was stopped, are kept
+// and read in order. Once the terminal is handed back for good, a late
+// continue takes nothing.
 void takeOver(bool retake = false) {
+    if (tty.finished) return;
     if (retake && !tty.shown && tty.titleLength > 0) writeAll(STDOUT_FILENO, tty.title, tty.titleLength);
     tty.shown = true;
     if (!tty.isTty || (tty.raw && !retake)) return;
-    ::tcsetattr(STDIN_FILENO, retake ? TCSADRAIN : TCSAFLUSH, &tty.rawMode);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.rawMode);
     tty.raw = true;
 }
 
@@ -89,17 +146,20 @@ void wake() {
     errno = saved;
 }
 
+// Interrupts, hang-ups and faults alike: hand the terminal back, then end
+// as the signal would have ended the program.
 void onEndingSignal(int sig) {
-    handBack();
+    handBack(true);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
 
-void installHandler(int sig, void (*handler)(int));
+void installHandler(int sig, void (*handler)(int), bool onAltStack = false,
+                    struct sigaction* previous = nullptr);
 
 void onStop(int) {
     const int saved = errno;
-    handBack();
+    handBack(false);
     // SIGTSTP is blocked while its handler runs: raised as it is, it would
     // stay pending until the handler below is back in place and come straight
     // back here, for ever, without ever stopping. Unblocked, the default
@@ -128,12 +188,39 @@ void onContinue(int) {
 
 void onResize(int) { wake(); }
 
-void installHandler(int sig, void (*handler)(int)) {
+void installHandler(int sig, void (*handler)(int), bool onAltStack, struct sigaction* previous) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(sig, &action, nullptr);
+    action.sa_flags = SA_RESTART | (onAltStack ? SA_ONSTACK : 0);
+    ::sigaction(sig, &action, previous);
+}
+
+void installHandlers() {
+    stack_t stack {};
+    stack.ss_sp = tty.altStack;
+    stack.ss_size = sizeof tty.altStack;
+    tty.altStackSet = ::sigaltstack(&stack, &tty.previousAltStack) == 0;
+    for (std::size_t i = 0; i < kHandlingCount; ++i) {
+        const Handling& h = kHandlings[i];
+        installHandler(h.sig, h.handler, h.onAltStack, &tty.previous[i]);
+    }
+}
+
+// The end of the run: the terminal goes back for good and the signals to
+// whatever handled them before, with none of them let in half way.
+void handBackForGood() {
+    if (tty.finished) return;
+    sigset_t handled;
+    sigset_t before;
+    sigemptyset(&handled);
+    for (const Handling& h : kHandlings) sigaddset(&handled, h.sig);
+    ::sigprocmask(SIG_BLOCK, &handled, &before);
+    tty.finished = true;
+    handBack(true);
+    for (std::size_t i = 0; i < kHandlingCount; ++i) ::sigaction(kHandlings[i].sig, &tty.previous[i], nullptr);
+    if (tty.altStackSet) ::sigaltstack(&tty.previousAltStack, nullptr);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 struct termios makeRaw(struct termios t) {
@@ -192,10 +279,7 @@ PosixTerminal::PosixTerminal() {
         tty.rawMode = makeRaw(tty.original);
     }
     takeOver();
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installHandler(sig, onEndingSignal);
-    installHandler(SIGTSTP, onStop);
-    installHandler(SIGCONT, onContinue);
-    installHandler(SIGWINCH, onResize);
+    installHandlers();
 }
 
 PosixTerminal::~PosixTerminal() { restore(); }
@@ -211,7 +295,9 @@ void PosixTerminal::write(std::string_view bytes) { writeAll(STDOUT_FILENO, byte
 
 void PosixTerminal::writeError(std::string_view text) { writeAll(STDERR_FILENO, text.data(), text.size()); }
 
-void PosixTerminal::restore() { handBack(); }
+void PosixTerminal::restore() { handBackForGood(); }
+
+void PosixTerminal::noteCursorColumn(int column) { tty.midLine = column > 1; }
 
 void PosixTerminal::setTitle(std::string_view text) {
     const std::string bytes = titleBytes(text);

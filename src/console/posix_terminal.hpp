@@ -1,8 +1,12 @@
 #pragma once
 // The real terminal: standard input in raw mode, frames to standard output,
 // the window size from the tty, and the terminal handed back exactly as it
-// was found on every way out (exit, failure, end of input, Ctrl+C, SIGTERM,
-// SIGHUP), while stopped (SIGTSTP), and taken again on SIGCONT.
+// was found on every way out (exit, failure, end of input, an exception, Ctrl+C,
+// SIGTERM, SIGHUP, SIGQUIT, and the faults SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, which then end the program as they would have), while stopped
+// (SIGTSTP), and taken again on SIGCONT. After the end the shell continues on
+// a fresh line. Keys typed ahead, before the start or during the farewell
+// pause, are never thrown away.
 //
 // Raw mode here: no echo, no line mode, no flow control (Ctrl+S and Ctrl+Q
 // are keys), no suspend or literal-next characters (Ctrl+Z, Ctrl+Y, Ctrl+V are
@@ -31,7 +35,10 @@ public:
     std::int64_t nowMs() override;
     std::uint32_t tickMs() override;
     void sleepMs(unsigned ms) override;
+    // Hands the terminal back for good: modes, colours, cursor, title, and the
+    // signals to what handled them before the program.
     void restore() override;
+    void noteCursorColumn(int column) override;
     void writeError(std::string_view text) override;
     void setTitle(std::string_view text) override;
 

@@ -43,6 +43,9 @@ public:
 
     // Hands the terminal back as it was found (colours, cursor, input mode).
     virtual void restore() = 0;
+    // The column the cursor stands in once the window is shown: a way out that
+    // finds it past column 1 leaves the shell on a fresh line.
+    virtual void noteCursorColumn(int column) { static_cast<void>(column); }
     // Shows text as the window title, keeping the terminal's own to give back.
     virtual void setTitle(std::string_view text) { write(titleBytes(text)); }
     // Writes to the standard error stream.

@@ -101,6 +101,28 @@ std::vector<Case> cases() {
         {"CtrlTabModifyOtherKeys", {{"\x1b[27;5;9~", 0}}, {0, 148}},
         {"CtrlTabCsiU", {{"\x1b[9;5u", 0}}, {0, 148}},
         {"CtrlEnterReported", {{"\x1b[27;5;13~", 0}}, {10}},
+        {"EnterAndTabCsiU", {{"\x1b[13;5u\x1b[13;3u\x1b[9;2u\x1b[9u", 0}}, {10, 0, 166, 0, 15, 9}},
+
+        // Backspace and Escape reported by code, either form, either Backspace byte
+        {"BackspaceReported", {{"\x1b[27;5;127~\x1b[127;5u\x1b[8;2u\x1b[127u", 0}}, {8, 8, 8, 8}},
+        {"AltBackspaceReported", {{"\x1b[127;3u\x1b[27;3;8~", 0}}, {0, 14, 0, 14}},
+        {"EscapeReported", {{"\x1b[27u\x1b[27;5u\x1b[27;2;27~", 0}}, {27, 27, 27}},
+        {"AltEscapeReported", {{"\x1b[27;3u\x1b[27;3;27~", 0}}, {0, 1, 0, 1}},
+        {"OtherReportedCodesGiveNothing", {{"\x1b[97;5u\x1b[27;5;97~", 0}}, {}},
+
+        // Mouse reports left on by another program are dropped whole
+        {"MouseClick", {{"\x1b[M !!\x1b[M#!!a", 0}}, {'a'}},
+        {"MouseRawBytesPastAscii", {{"\x1b[M \xff\xe0" "a", 0}}, {'a'}},
+        {"MouseUtf8Mode", {{"\x1b[M \xc3\x80\xc2\xa0" "a", 0}}, {'a'}},
+        {"MouseRawLeadByteBeforeAscii", {{"\x1b[M \xc3!a", 0}}, {'a'}},
+        {"MouseRawLeadByteLast", {{"\x1b[M !\xc3" "a", 0}}, {'a'}},
+        {"MouseRawLeadByteLastThenEscape", {{"\x1b[M !\xc3\x1b[A", 0}}, {0, 72}},
+        {"MousePositionBeyondOneByte", {{std::string("\x1b[M \0!a", 7), 0}}, {'a'}},
+        {"MouseReportCutShort", {{"\x1b[M !", 0}, {"a", 30}}, {'a'}},
+        {"MouseReportCutByControlByte", {{"\x1b[M \r", 0}}, {13}},
+        {"MouseReportInPieces", {{"\x1b[M", 0}, {" ", 10}, {"!!", 20}, {"a", 30}}, {'a'}},
+        {"MouseUrxvt", {{"\x1b[32;10;5M\x1b[35;200;60M" "a", 0}}, {'a'}},
+        {"MouseSgr", {{"\x1b[<0;10;5M\x1b[<0;10;5m" "a", 0}}, {'a'}},
 
         // Alt + character: ESC followed at once by the character
         {"AltLetterEitherCase", {{"\x1bx\x1bX\x1bq\x1bm", 0}}, {0, 45, 0, 45, 0, 16, 0, 50}},
@@ -120,6 +142,10 @@ std::vector<Case> cases() {
         {"PrivateReport", {{"\x1b[?1;2cb", 0}}, {'b'}},
         {"UnknownSs3", {{"\x1bOzc", 0}}, {'c'}},
         {"UnknownModifier", {{"\x1b[1;99Ad", 0}}, {'d'}},
+        {"SequenceAtTheLengthLimit", {{"\x1b[" + std::string(KeyDecoder::kMaxSequenceLength - 1, '0') + "1~", 0}},
+         {0, 71}},
+        {"SequenceOneByteTooLong", {{"\x1b[" + std::string(KeyDecoder::kMaxSequenceLength, '0') + "1~a", 0}},
+         {'a'}},
         {"EndlessParameters", {{"\x1b[" + std::string(5000, '1') + "~e", 0}}, {'e'}},
         {"ControlByteEndsBrokenSequence", {{"\x1b[1;\r", 0}}, {13}},
         {"EscRestartsBrokenSequence", {{"\x1b[1\x1b[A", 0}}, {0, 72}},
