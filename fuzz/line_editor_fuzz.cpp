@@ -1,8 +1,8 @@
 // Arbitrary terminal input, split into reads anywhere and spaced by arbitrary
 // gaps, decoded into keys and typed into the line editor on a window of an
-// arbitrary small size. Every line must come back with at most 254 characters
-// and CR LF, hold none of the editing keys, and leave the cursor inside the
-// window.
+// arbitrary small size, one key at a time. Every line must come back with at
+// most 254 characters and CR LF, hold none of the editing keys, and leave the
+// cursor inside the window.
 
 #include <algorithm>
 #include <cstddef>
@@ -83,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every code goes to the editor; each finished line is checked, and
     // between keys the text stays within the cap, the cursor within the text
-    // and within the window. Enter ends the last line.
+    // and within the window. The closing 0, 13, 13 end the last line whether
+    // or not the keys stopped half-way through an extended key: one of the
+    // first two is taken as an extended code, and an Enter follows.
     quadrelo::LineEditor editor(window);
-    codes.push_back(0);  // an Enter right after a lone 0 is the 0's code
+    codes.push_back(0);
     codes.push_back(13);
     codes.push_back(13);
     for (const std::uint8_t code : codes) {

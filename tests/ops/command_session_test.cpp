@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "console/failure.hpp"
 #include "support/matrix_rows.hpp"
 #include "support/session.hpp"
 #include "support/styled_screen.hpp"
@@ -205,6 +206,21 @@ TEST(SumSession, GeneratingTheSecondMatrixFillsItAndShowsTheCurrentOne) {
     EXPECT_EQ(getRows(s->program->MAT1, 2, 2), MatrixRows({{1, 2}, {3, 4}}));
     EXPECT_EQ(getRows(s->program->MAT2, 2, 2), MatrixRows({{3, 3}, {-1, -3}}));
     EXPECT_TRUE(s->program->SCNDMAT);
+}
+
+// A number rejected deep inside a command: the report names every procedure
+// that was running, innermost first.
+TEST(SumSession, RejectedBoundNamesTheWholeChainInTheReport) {
+    auto s = presetSession({});
+    s->terminal.keys("i").keys("1").keys("2").keys("n\r");
+    EXPECT_EQ(s->run(), kFailureExitStatus);
+    const std::string& report = s->terminal.errors;
+    std::size_t from = 0;
+    for (const char* routine : {"GENERATEMATRIX", "REQUEST2NDMATRIX", "MATRIXSUM", "MENU", "main"}) {
+        const std::size_t at = report.find("  " + std::string(routine) + ",  line ", from);
+        ASSERT_NE(at, std::string::npos) << routine << " after offset " << from << " in\n" << report;
+        from = at + 1;
+    }
 }
 
 TEST(ProductSession, ProductsChainThroughTheCurrentMatrix) {
