@@ -92,16 +92,19 @@ std::vector<std::string> inChild(const Pty& pty, const std::function<std::vector
     return names;
 }
 
-TEST(PosixTerminal, KeysTypedBeforeTheStartAreReadInOrder) {
+TEST(PosixTerminal, KeysTypedBeforeTheStartAreReadInOrderAsTyped) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
-    pty.type("y7");
-    const auto failed = inChild(pty, [] {
+    pty.type("y7\r");  // the terminal's line mode holds Enter as a line feed
+    const auto failed = inChild(pty, [&pty] {
         std::vector<std::string> failed;
         PosixTerminal terminal;
         std::string read;
         for (InputEvent e; (e = terminal.read(100)).kind == InputEvent::Kind::Byte;) read += static_cast<char>(e.byte);
-        if (read != "y7") failed.push_back("read [" + read + "] instead of [y7]");
+        if (read != "y7\r") failed.push_back("read [" + read + "] instead of [y7 Enter]");
+        pty.type("\n");  // Ctrl+J, typed once the program runs
+        const InputEvent late = terminal.read(1000);
+        if (late.kind != InputEvent::Kind::Byte || late.byte != '\n') failed.push_back("a later Ctrl+J changed");
         terminal.restore();
         return failed;
     });

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keys typed ahead are never thrown away. Typed while the program is still
 # loading, they are read in order once it runs ("y" switches the mode, "a"
-# opens the size prompt, "7" is typed into it). Typed during the farewell
+# opens the size prompt, "7" Enter answers it), Enter as Enter although the
+# terminal's line mode held it as a line feed. Typed during the farewell
 # pause, they stay queued for whatever reads the terminal next.
 source "$(dirname "$0")/lib.sh"
 
@@ -17,13 +18,11 @@ exec sleep 600
 SCRIPT
 
 # The terminal echoes the keys while nothing has taken it yet: they are queued.
-keys y a 7
+keys y a 7 Enter
 wait_for_text "ya7" || fail "keys typed before the start were not queued"
 touch "$WORK/go"
-wait_for_text "Zadaj rozmer" || fail "a, typed ahead, did not open the size prompt"
+wait_for_text "Velkost matice:  7" || fail "a 7 Enter, typed ahead, did not set the size"
 wait_for_text "Sustava rovnic: TRUE" || fail "y, typed ahead, did not switch the mode"
-keys Enter
-wait_for_text "Velkost matice:  7" || fail "7, typed ahead, did not reach the size prompt"
 
 keys x
 wait_for_text "Nazdar :)" || fail "x"
