@@ -278,8 +278,9 @@ PosixTerminal::PosixTerminal() {
         tty.isTty = true;
         tty.rawMode = makeRaw(tty.original);
     }
-    takeOver();
+    // The handlers first: a signal in between must not leave the modes behind.
     installHandlers();
+    takeOver();
     countTypedAhead();
 }
 
