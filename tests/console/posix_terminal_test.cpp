@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,8 +33,20 @@ struct Pty {
         if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
         slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
     }
-    // Types bytes on the user's side.
-    void type(std::string_view bytes) const { [[maybe_unused]] auto n = ::write(master, bytes.data(), bytes.size()); }
+    ~Pty() {
+        for (int fd : {master, slave}) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    // Types bytes on the user's side and waits until the terminal holds them
+    // ready to read (a line, in line mode).
+    void type(std::string_view bytes) const {
+        [[maybe_unused]] auto n = ::write(master, bytes.data(), bytes.size());
+        struct pollfd p {slave, POLLIN, 0};
+        ::poll(&p, 1, 1000);
+    }
 };
 
 // What is queued for the next reader of the terminal, read without waiting
@@ -97,16 +110,16 @@ TEST(PosixTerminal, KeysTypedBeforeTheStartAreReadInOrderAsTyped) {
     ASSERT_GE(pty.slave, 0);
     pty.type("y7\r");  // the terminal's line mode holds Enter as a line feed
     const auto failed = inChild(pty, [&pty] {
-        std::vector<std::string> failed;
+        std::vector<std::string> problems;
         PosixTerminal terminal;
         std::string read;
         for (InputEvent e; (e = terminal.read(100)).kind == InputEvent::Kind::Byte;) read += static_cast<char>(e.byte);
-        if (read != "y7\r") failed.push_back("read [" + read + "] instead of [y7 Enter]");
+        if (read != "y7\r") problems.push_back("read [" + read + "] instead of [y7 Enter]");
         pty.type("\n");  // Ctrl+J, typed once the program runs
         const InputEvent late = terminal.read(1000);
-        if (late.kind != InputEvent::Kind::Byte || late.byte != '\n') failed.push_back("a later Ctrl+J changed");
+        if (late.kind != InputEvent::Kind::Byte || late.byte != '\n') problems.push_back("a later Ctrl+J changed");
         terminal.restore();
-        return failed;
+        return problems;
     });
     EXPECT_EQ(failed, std::vector<std::string>{});
 }
@@ -115,13 +128,15 @@ TEST(PosixTerminal, KeysTypedBeforeTheEndStayQueued) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
     const auto failed = inChild(pty, [&pty] {
-        std::vector<std::string> failed;
+        std::vector<std::string> problems;
         PosixTerminal terminal;
         pty.type("abc");
+        int held = 0;
+        for (int i = 0; i < 100 && ::ioctl(STDIN_FILENO, FIONREAD, &held) == 0 && held < 3; ++i) ::usleep(10000);
         terminal.restore();
         const std::string left = queued(STDIN_FILENO);
-        if (left != "abc") failed.push_back("left [" + left + "] for the shell instead of [abc]");
-        return failed;
+        if (left != "abc") problems.push_back("left [" + left + "] for the shell instead of [abc]");
+        return problems;
     });
     EXPECT_EQ(failed, std::vector<std::string>{});
 }
@@ -132,24 +147,24 @@ TEST(PosixTerminal, TheEndGivesTheSignalsBackAndAContinueTakesNothing) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
     const auto failed = inChild(pty, [] {
-        std::vector<std::string> failed;
+        std::vector<std::string> problems;
         ::signal(SIGINT, interruptedBefore);
         struct termios original {};
         ::tcgetattr(STDIN_FILENO, &original);
         PosixTerminal terminal;
         struct termios now {};
         ::tcgetattr(STDIN_FILENO, &now);
-        if (sameModes(now, original)) failed.push_back("the terminal was not taken");
-        if (handlerOf(SIGSEGV) == SIG_DFL) failed.push_back("no fault handler while running");
+        if (sameModes(now, original)) problems.push_back("the terminal was not taken");
+        if (handlerOf(SIGSEGV) == SIG_DFL) problems.push_back("no fault handler while running");
         terminal.restore();
-        if (handlerOf(SIGINT) != interruptedBefore) failed.push_back("SIGINT not given back");
+        if (handlerOf(SIGINT) != interruptedBefore) problems.push_back("SIGINT not given back");
         for (int sig : {SIGCONT, SIGTSTP, SIGSEGV, SIGABRT, SIGTERM}) {
-            if (handlerOf(sig) != SIG_DFL) failed.push_back("signal " + std::to_string(sig) + " not given back");
+            if (handlerOf(sig) != SIG_DFL) problems.push_back("signal " + std::to_string(sig) + " not given back");
         }
         ::raise(SIGCONT);
         ::tcgetattr(STDIN_FILENO, &now);
-        if (!sameModes(now, original)) failed.push_back("the modes are not the original ones after a late continue");
-        return failed;
+        if (!sameModes(now, original)) problems.push_back("the modes are not the original ones after a late continue");
+        return problems;
     });
     EXPECT_EQ(failed, std::vector<std::string>{});
 }
