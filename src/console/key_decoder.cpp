@@ -385,7 +385,7 @@ void KeyDecoder::inMouseReport(std::uint8_t byte) {
             return;
         }
         if (mouseCharacters_ == 0) {
-            abandon(byte);  // the report ended with a raw byte
+            abandon(byte);  // the report ended with a raw byte; this one stands alone
             return;
         }
     }

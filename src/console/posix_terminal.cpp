@@ -278,8 +278,19 @@ PosixTerminal::PosixTerminal() {
         tty.isTty = true;
         tty.rawMode = makeRaw(tty.original);
     }
-    takeOver();
+    // The handlers first: a signal in between must not leave the modes behind.
     installHandlers();
+    takeOver();
+    countTypedAhead();
+}
+
+// Keys typed before the terminal was taken went through its line mode, which
+// turned Enter into a line feed; they are read as they were typed.
+void PosixTerminal::countTypedAhead() {
+    int queued = 0;
+    if (tty.isTty && (tty.original.c_iflag & ICRNL) && ::ioctl(STDIN_FILENO, FIONREAD, &queued) == 0) {
+        typedAhead_ = static_cast<std::size_t>(std::max(queued, 0));
+    }
 }
 
 PosixTerminal::~PosixTerminal() { restore(); }
@@ -356,6 +367,10 @@ InputEvent PosixTerminal::read(int timeoutMs) {
     if (bufferStart_ == bufferEnd_ && !fillBuffer(timeoutMs, event)) return event;
     event.kind = InputEvent::Kind::Byte;
     event.byte = static_cast<std::uint8_t>(buffer_[bufferStart_++]);
+    if (typedAhead_ > 0) {
+        --typedAhead_;
+        if (event.byte == '\n') event.byte = '\r';
+    }
     return event;
 }
 

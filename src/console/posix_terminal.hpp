@@ -47,12 +47,14 @@ public:
 
 private:
     bool fillBuffer(int timeoutMs, InputEvent& event);
+    void countTypedAhead();
 
     int columns_ = 80;
     int rows_ = 25;
     char buffer_[4096];
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;
+    std::size_t typedAhead_ = 0;  // bytes still to read that were typed before the start
 };
 
 }  // namespace quadrelo

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LibraryException", [] { throw std::length_error("basic_string::_M_create"); },
              "quadrelo: internal error: basic_string::_M_create; quitting\n"},
         Case{"NotAnException", [] { throw 42; }, "quadrelo: internal error; quitting\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace quadrelo

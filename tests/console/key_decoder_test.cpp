@@ -179,7 +179,7 @@ TEST_P(KeyDecoderTable, DecodesBytesIntoReadKeyCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Escape is told from the start of a sequence only by time.
 TEST(KeyDecoderTiming, LoneEscapeResolvesAtTheTimeoutToTheMillisecond) {

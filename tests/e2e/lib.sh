@@ -168,3 +168,18 @@ finish() {
     fi
     echo "1 passed, 0 failed"
 }
+
+# Starts a shell script read from standard input in a fresh terminal of
+# COLS x ROWS, for runs that need their own redirections or their own steps
+# around the program. The script can write "$WORK/status" when it is done.
+start_script() {
+    local cols=${1:-80} rows=${2:-25}
+    tm kill-server >/dev/null 2>&1
+    rm -f "$WORK/status"
+    cat >"$WORK/script.sh"
+    tm -f /dev/null new-session -d -s "$PANE" -x "$cols" -y "$rows" "sh $WORK/script.sh"
+}
+
+# The number (from 1) of the first screen row that is exactly TEXT, after
+# trailing blanks; empty if there is none.
+row_of() { screen | sed 's/ *$//' | grep -n -x -F -- "$1" | head -1 | cut -d: -f1; }

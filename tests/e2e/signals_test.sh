@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Every way a signal can end the run hands the terminal back as it was found:
-# SIGTERM, SIGHUP and SIGQUIT from outside while the menu waits for a key, and
+# SIGTERM, SIGHUP and SIGQUIT from outside while the menu waits for a key,
 # Ctrl+C while a number is half typed (the terminal is then in the middle of
-# the line editor's echo). The status is the signal's, and no farewell shows.
+# the line editor's echo), and the faults (abort, bad memory access, bus
+# error, arithmetic fault, illegal instruction), at the menu or mid-number,
+# after which the program still dies of the signal. The status is the
+# signal's, and no farewell shows.
 source "$(dirname "$0")/lib.sh"
+ulimit -c 0  # the faults are sent from outside; no core files
 
 # signal  where                 expected status
 cases=(
@@ -11,6 +15,11 @@ cases=(
     "HUP    menu                129"
     "QUIT   menu                131"
     "INT    typing              130"
+    "ABRT   menu                134"
+    "SEGV   menu                139"
+    "BUS    menu                135"
+    "FPE    typing              136"
+    "ILL    menu                132"
 )
 for case in "${cases[@]}"; do
     read -r signal where status <<<"$case"
@@ -22,7 +31,7 @@ for case in "${cases[@]}"; do
         wait_for_text "Zadaj rozmer matice" || fail "$signal: size prompt"
         keys -l 12
         wait_for_text "12" || fail "$signal: typed digits"
-        keys C-c
+        if [ "$signal" = INT ]; then keys C-c; else kill -"$signal" "$(pane_pid)"; fi
     else
         kill -"$signal" "$(pane_pid)"
     fi
