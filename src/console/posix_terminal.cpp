@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "console/escapes.hpp"
+#include "console/terminfo_file.hpp"
 
 namespace quadrelo {
 
@@ -167,6 +168,7 @@ bool querySize(int& cols, int& rows) {
 
 PosixTerminal::PosixTerminal() {
     querySize(columns_, rows_);
+    backgroundErase_ = terminfo::environmentTerminalErasesWithBackground();
     int fds[2];
     if (::pipe(fds) == 0) {
         // Kept clear of 0, 1 and 2: started with standard input or output
