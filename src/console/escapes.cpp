@@ -111,6 +111,8 @@ void appendMargins(std::string& out, int top, int bottom) {
 
 void appendDeleteLines(std::string& out, int n) { appendCsi(out, n, 'M'); }
 
+void appendInsertLines(std::string& out, int n) { appendCsi(out, n, 'L'); }
+
 std::string title(std::string_view text) {
     std::string out = "\x1b]0;";
     for (char c : text) {

@@ -12,8 +12,9 @@
 //   CSI K              erase to the end of the line
 //   CSI top ; bot r    scroll margins (CSI r: the whole screen again); both
 //                      put the cursor home
-//   CSI n M            delete n lines at the cursor: the rows below move up
-//                      inside the margins and nothing reaches the scrollback
+//   CSI n M / n L      delete / insert n lines at the cursor: the rows below
+//                      move up / down inside the margins, and nothing reaches
+//                      the scrollback
 //   CSI fg ; bg m      text colour 30-37 / 90-97 and background 40-47 / 100-107
 //   CSI 0 m            the terminal's own colours again (on the way out)
 //   CSI 22 ; 0 t       save the window title; CSI 23 ; 0 t restores it
@@ -70,6 +71,8 @@ void appendColours(std::string& out, int fg, int bg);
 void appendMargins(std::string& out, int top, int bottom);
 // CSI n M
 void appendDeleteLines(std::string& out, int n);
+// CSI n L
+void appendInsertLines(std::string& out, int n);
 std::string title(std::string_view text);
 
 }  // namespace quadrelo::esc

@@ -77,13 +77,17 @@ void Renderer::eraseScreen(std::string& out, std::uint8_t attr) {
     std::fill(shown_.begin(), shown_.end(), Shown{' ', attr, backgroundErase_});
 }
 
-// Moves the view's rows up by `lines` inside margins around them: deleting
-// lines at the top pulls the rows below up without a line leaving the
-// screen, so the scrollback never grows, and rows below the window stay put.
-void Renderer::scrollUp(std::string& out, const TextWindow& window, int lines) {
-    const std::uint8_t fill = window.at(window.width(), window.height()).attr;
-    if (backgroundErase_) esc::appendColours(out, -1, esc::backgroundCode(fill) != bg_ ? esc::backgroundCode(fill) : -1);
-    if (backgroundErase_) bg_ = esc::backgroundCode(fill);
+// Moves the view's rows up by `lines` (down when negative) inside margins
+// around them: deleting or inserting lines at the top moves the rows without
+// a line leaving the screen, so the scrollback never grows, and rows below
+// the window stay put.
+void Renderer::shiftRows(std::string& out, const TextWindow& window, int lines) {
+    const std::uint8_t fill = window.at(window.width(), lines > 0 ? window.height() : 1).attr;
+    if (backgroundErase_) {
+        const int bg = esc::backgroundCode(fill);
+        esc::appendColours(out, -1, bg != bg_ ? bg : -1);
+        bg_ = bg;
+    }
     const bool margins = viewRows_ < terminalRows(window);
     if (margins) {
         esc::appendMargins(out, 1, viewRows_);  // also puts the cursor home
@@ -92,16 +96,22 @@ void Renderer::scrollUp(std::string& out, const TextWindow& window, int lines) {
     } else {
         moveTo(out, 1, 1);
     }
-    esc::appendDeleteLines(out, lines);
+    if (lines > 0) esc::appendDeleteLines(out, lines);
+    else esc::appendInsertLines(out, -lines);
     if (margins) out += esc::kResetMargins;
     cursorCol_ = 1;
     cursorRow_ = 1;
-    const auto shift = static_cast<std::ptrdiff_t>(lines) * viewCols_;
-    std::move(shown_.begin() + shift, shown_.end(), shown_.begin());
+    const auto shift = static_cast<std::ptrdiff_t>(lines > 0 ? lines : -lines) * viewCols_;
     // The lines brought in take the current background where the terminal
     // erases with it; elsewhere their colour is the terminal's own, not known.
-    const Shown brought{' ', static_cast<std::uint8_t>(bg_ >= 0 ? fill : 0), backgroundErase_ && bg_ >= 0};
-    std::fill(shown_.end() - shift, shown_.end(), brought);
+    const Shown brought{' ', fill, backgroundErase_};
+    if (lines > 0) {
+        std::move(shown_.begin() + shift, shown_.end(), shown_.begin());
+        std::fill(shown_.end() - shift, shown_.end(), brought);
+    } else {
+        std::move_backward(shown_.begin(), shown_.end() - shift, shown_.end());
+        std::fill(shown_.begin(), shown_.begin() + shift, brought);
+    }
 }
 
 int Renderer::drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol) {
@@ -186,15 +196,18 @@ int Renderer::drawRow(std::string& out, const TextWindow& window, int row) {
     return runs;
 }
 
-// Draws the frame from a given start: plain differences, the rows moved up
-// by `scroll` first, or an erased screen first. Returns the runs it took.
-int Renderer::paint(std::string& out, const TextWindow& window, Start start, int scroll) {
+// Draws the frame from a given start: plain differences, the rows moved by
+// `scroll` first (up when positive), or an erased screen first; when the
+// move is the window's own scroll (`shiftForScroll`), only the rows brought
+// in and the rows the window changed need a look. Returns the runs it took.
+int Renderer::paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll) {
     int runs = 0;
     int forcedFrom = viewRows_ + 1;  // rows from here on are looked at whatever their marks say
-    if (start == Start::Scroll) {
-        scrollUp(out, window, scroll);
-        forcedFrom = viewRows_ - scroll + 1;
-        ++runs;
+    if (start == Start::Shift) {
+        // Moving rows shows no half-drawn state, so it is not a run to hide.
+        shiftRows(out, window, scroll);
+        forcedFrom = 1;
+        if (scroll > 0 && scroll == shiftForScroll) forcedFrom = viewRows_ - scroll + 1;
     } else if (start == Start::Erase || scroll > 0) {
         if (start == Start::Erase) {
             std::array<int, 16> counts{};
@@ -222,7 +235,7 @@ int Renderer::repaint(std::string& out, const TextWindow& window) {
     out += esc::kResetMargins;
     cursorCol_ = 1;
     cursorRow_ = 1;
-    return paint(out, window, Start::Erase, 0);
+    return paint(out, window, Start::Erase, 0, 0);
 }
 
 std::string Renderer::frame(const TextWindow& window) {
@@ -240,23 +253,31 @@ std::string Renderer::frame(const TextWindow& window) {
         for (int row = 1; row <= viewRows_ && everyRow && scroll == 0; ++row) everyRow = window.rowStamp(row + offRow_) > seenStamp_;
         const bool canErase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window);
         if (!everyRow) {
-            runs = paint(body, window, Start::Diff, 0);
+            runs = paint(body, window, Start::Diff, 0, 0);
         } else {
             // Several ways to start are worth trying: keep the cheapest.
             Renderer best = *this;
-            runs = best.paint(body, window, Start::Diff, scroll);
-            const auto consider = [&](Start start) {
+            runs = best.paint(body, window, Start::Diff, scroll, 0);
+            const auto consider = [&](Start start, int shift) {
                 Renderer trial = *this;
                 std::string bytes;
-                const int trialRuns = trial.paint(bytes, window, start, scroll);
+                const int trialRuns = trial.paint(bytes, window, start, shift, scroll);
                 if (bytes.size() < body.size()) {
                     best = std::move(trial);
                     body = std::move(bytes);
                     runs = trialRuns;
                 }
             };
-            if (scroll > 0 && scroll < viewRows_) consider(Start::Scroll);
-            if (canErase) consider(Start::Erase);
+            if (scroll > 0 && scroll < viewRows_) consider(Start::Shift, scroll);
+            // A window cleared and written again often holds what the
+            // terminal shows a few rows higher or lower (the menu after a
+            // display that scrolled it): moving the rows back may save most.
+            if (scroll == 0) {
+                for (int shift : {-3, -2, -1, 1, 2, 3}) {
+                    if (shift < viewRows_ && -shift < viewRows_) consider(Start::Shift, shift);
+                }
+            }
+            if (canErase) consider(Start::Erase, 0);
             *this = std::move(best);
         }
     }

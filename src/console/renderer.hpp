@@ -3,9 +3,10 @@
 // terminal shows and, for each frame, sends only what looks different:
 //  - rows the window did not change since the last frame (its change marks)
 //    are not looked at;
-//  - when the window scrolled, the terminal's rows are moved up inside scroll
-//    margins that hold exactly the window's rows (delete-line at the top, so
-//    no line ever reaches the terminal's scrollback), if that is cheaper;
+//  - when the window scrolled, or was cleared and written again a few rows
+//    higher or lower, the terminal's rows are moved inside scroll margins
+//    that hold exactly the window's rows (delete or insert lines at the top,
+//    so no line ever reaches the terminal's scrollback), if that is cheaper;
 //  - a frame that redraws every row may start by erasing the screen, and a row
 //    that ends in blanks of one background may end with erase-to-end-of-line,
 //    both only on terminals whose erase takes the current background and only
@@ -50,7 +51,7 @@ private:
         std::uint8_t attr = 0;
         bool known = false;
     };
-    enum class Start { Diff, Scroll, Erase };
+    enum class Start { Diff, Shift, Erase };
 
     bool placeView(const TextWindow& window);
     int terminalCols(const TextWindow& window) const { return termCols_ > 0 ? termCols_ : window.width(); }
@@ -61,8 +62,8 @@ private:
     Shown* shownRow(int viewRow) { return shown_.data() + static_cast<std::size_t>(viewRow - 1) * static_cast<std::size_t>(viewCols_); }
 
     int repaint(std::string& out, const TextWindow& window);
-    int paint(std::string& out, const TextWindow& window, Start start, int scroll);
-    void scrollUp(std::string& out, const TextWindow& window, int lines);
+    int paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll);
+    void shiftRows(std::string& out, const TextWindow& window, int lines);
     void eraseScreen(std::string& out, std::uint8_t attr);
     int drawRow(std::string& out, const TextWindow& window, int row);
     int drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol);

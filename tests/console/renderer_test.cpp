@@ -34,13 +34,11 @@ protected:
         EXPECT_EQ(vt.scrollback(), 0);
         return bytes;
     }
-    // Every row of the window written, the cursor left on the last one.
+    // Every row of the window written (the last one but for its last cell,
+    // which would scroll), the cursor left at the start of the last row.
     void fillRows(char first) {
         window.clear();
-        for (int r = 0; r < 6; ++r) {
-            window.write(std::string(20, static_cast<char>(first + r)));
-            if (r < 5) window.write("\r\n");
-        }
+        for (int r = 0; r < 6; ++r) window.write(std::string(r < 5 ? 20 : 19, static_cast<char>(first + r)));
         window.put('\r');
     }
     TextWindow window;
@@ -124,8 +122,9 @@ TEST_F(RendererTest, ScrolledWindowDeletesTheTopLineInsteadOfRedrawing) {
     frame();
     window.write("\r\n");
     window.write("g");
-    // Home, delete one line, the new row's one character.
-    EXPECT_EQ(frame(), enveloped("\x1b[H\x1b[M\x1b[6Hg"));
+    // Home, delete one line, the new row's one character; moving rows shows
+    // no half-drawn state, so this goes without the envelope.
+    EXPECT_EQ(frame(), "\x1b[H\x1b[M\x1b[6Hg");
 }
 
 TEST_F(RendererTest, InATallerTerminalTheScrollStaysInsideMarginsAroundTheWindow) {
@@ -135,7 +134,22 @@ TEST_F(RendererTest, InATallerTerminalTheScrollStaysInsideMarginsAroundTheWindow
     frame();
     vt.feed("\x1b[8;1Hshell text");  // below the window: must stay as it is
     window.write("\r\ng");
-    EXPECT_EQ(renderer.frame(window), enveloped("\x1b[1;6r\x1b[M\x1b[r\x1b[6Hg"));
+    const std::string bytes = renderer.frame(window);
+    EXPECT_EQ(bytes, "\x1b[1;6r\x1b[M\x1b[r\x1b[6Hg");
+    vt.feed(bytes);
+    EXPECT_EQ(vt.rowText(8), "shell text          ");
+    EXPECT_EQ(vt.rowText(6), "g" + std::string(19, ' '));
+    EXPECT_EQ(vt.scrollback(), 0);
+}
+
+TEST_F(RendererTest, WindowClearedAndWrittenOneRowLowerMovesTheRowsBack) {
+    fillRows('a');
+    window.write("\r\n");  // scrolled by one: "b" to "f" on rows 1 to 5
+    frame();
+    window.clear();
+    fillRows('a');
+        // Insert a line at the top: "b" to "f" drop back into place, only "a" is new.
+    EXPECT_EQ(frame(), "\x1b[H\x1b[L" + std::string(20, 'a') + "\x1b[6H");
 }
 
 TEST_F(RendererTest, ClearingToAShortTextErasesTheScreen) {
