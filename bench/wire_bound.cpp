@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "console/escapes.hpp"
 #include "console/glyphs.hpp"
 
 namespace quadrelo::bench {
@@ -15,6 +14,11 @@ bool looksSame(const Cell& a, const Cell& b) {
     if (a.ch == ' ') return (a.attr >> 4) == (b.attr >> 4);
     return a.attr == b.attr;
 }
+
+// The SGR codes, worked out here apart from the renderer's escapes.
+int colourSwap(int c) { return (c & 1) << 2 | (c & 2) | (c & 4) >> 2; }
+int fgCode(std::uint8_t a) { return (a & 8 ? 90 : 30) + colourSwap(a & 7); }
+int bgCode(std::uint8_t a) { return (a & 0x80 ? 100 : 40) + colourSwap(a >> 4 & 7); }
 
 std::size_t digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
 
@@ -55,8 +59,8 @@ std::size_t FrameBound::paint(State& s, const TextWindow& next) {
             bytes += motion(s.cursorCol, s.cursorRow, col, row);
             for (; col <= last && !looksSame(next.at(col, row), shown[col - 1]); ++col) {
                 const Cell& cell = next.at(col, row);
-                const int fg = cell.ch == ' ' ? s.fg : esc::foregroundCode(cell.attr);
-                const int bg = esc::backgroundCode(cell.attr);
+                const int fg = cell.ch == ' ' ? s.fg : fgCode(cell.attr);
+                const int bg = bgCode(cell.attr);
                 bytes += sgrBytes(fg != s.fg, bg != s.bg) + glyph(cell.ch).size();
                 s.fg = fg;
                 s.bg = bg;
@@ -67,7 +71,7 @@ std::size_t FrameBound::paint(State& s, const TextWindow& next) {
         }
         if (last < width) {
             bytes += motion(s.cursorCol, s.cursorRow, first, row);
-            const int bg = esc::backgroundCode(next.at(width, row).attr);
+            const int bg = bgCode(next.at(width, row).attr);
             bytes += sgrBytes(false, bg != s.bg) + 3;
             s.bg = bg;
             for (int c = first; c <= width; ++c) shown[c - 1] = next.at(c, row);
@@ -90,7 +94,7 @@ std::size_t FrameBound::frame(const TextWindow& next) {
 
     State erased = state_;
     erased.shown.assign(cells, Cell{' ', common});
-    erased.bg = esc::backgroundCode(common);
+    erased.bg = bgCode(common);
     std::size_t best = 5 + 4 + paint(erased, next);
     State chosen = erased;
     if (!first_) {
