@@ -37,86 +37,16 @@
 #include "console/renderer.hpp"
 #include "console/terminal.hpp"
 #include "console/text_window.hpp"
-#include "matrix/bounded_draw.hpp"
+#include "recording.hpp"
 
 namespace quadrelo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ---------------------------------------------------------------------------
-// A terminal fed by a key script that keeps the window at every blocking wait.
-
-class SnapshotTerminal final : public Terminal {
-public:
-    SnapshotTerminal(int columns, int rows, std::vector<std::string> chunks)
-        : columns_(columns), rows_(rows), chunks_(std::move(chunks)) {}
-
-    void watch(const Console& console) { console_ = &console; }
-
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
-    void currentSize(int& columns, int& rows) const override {
-        columns = columns_;
-        rows = rows_;
-    }
-    void write(std::string_view bytes) override { pending_ += bytes; }
-    InputEvent read(int timeoutMs) override {
-        if (offset_ < current_.size()) return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(current_[offset_++])};
-        if (timeoutMs >= 0) return {InputEvent::Kind::Timeout, 0};
-        windows.push_back(console_->window());
-        written.push_back(std::move(pending_));
-        pending_.clear();
-        if (next_ == chunks_.size()) return {InputEvent::Kind::EndOfInput, 0};
-        current_ = chunks_[next_++];
-        offset_ = 0;
-        return read(timeoutMs);
-    }
-    std::int64_t nowMs() override { return now_ += 1000; }
-    std::uint32_t tickMs() override { return 4242; }
-    void sleepMs(unsigned) override {}
-    void restore() override {}
-    void writeError(std::string_view) override {}
-
-    std::vector<TextWindow> windows;   // the window at each wait for a key
-    std::vector<std::string> written;  // the bytes sent before each of those waits
-
-private:
-    int columns_;
-    int rows_;
-    std::vector<std::string> chunks_;
-    std::size_t next_ = 0;
-    std::string current_;
-    std::size_t offset_ = 0;
-    std::string pending_;
-    std::int64_t now_ = 0;
-    const Console* console_ = nullptr;
-};
-
-// A full-size equation system with the generator's whole numbers in -50..50.
-void equationSystem100(Program& program) {
-    program.MAX = 100;
-    program.EQSYS = true;
-    std::mt19937 rng(2024);
-    fillRandom(program.MAT1, 100, 1, rng, 101, 50);
-}
-
-struct Recording {
-    std::vector<TextWindow> windows;
-    std::vector<std::string> written;
-    int columns;
-    int rows;
-};
-
-Recording record(int columns, int rows, std::vector<std::string> keys, void (*prepare)(Program&) = nullptr) {
-    SnapshotTerminal terminal(columns, rows, std::move(keys));
-    Console console(terminal);
-    terminal.watch(console);
-    auto program = std::make_unique<Program>(console);
-    if (prepare) prepare(*program);
-    program->run();
-    return {std::move(terminal.windows), std::move(terminal.written), columns, rows};
-}
+using bench::equationSystem100;
+using bench::record;
+using bench::Recording;
 
 // ---------------------------------------------------------------------------
 // The least bytes a renderer that sends only what looks different can send.

@@ -42,10 +42,12 @@ void checkCursor(const TextWindow& w) {
 // One character through put(), checked against where it must land.
 void putChecked(TextWindow& w, std::uint8_t ch) {
     const int c = w.col(), r = w.row(), width = w.width(), height = w.height();
-    const std::uint64_t version = w.version();
+    const Cell before = w.at(c, r);
+    const std::uint64_t stamp = w.rowStamp(r);
+    const std::uint64_t scrolled = w.scrolled();
     w.put(ch);
     checkCursor(w);
-    check(w.version() != version, "a write left the version unchanged");
+    check(w.at(c, r) == before || w.rowStamp(r) > stamp || w.scrolled() != scrolled, "a changed row kept its change mark");
     switch (ch) {
         case 7:
             check(w.col() == c && w.row() == r, "the bell moved the cursor");

@@ -9,6 +9,7 @@ namespace quadrelo {
 
 Console::Console(Terminal& terminal)
     : terminal_(terminal), window_(terminal.columns(), terminal.rows()) {
+    renderer_.setBackgroundErase(terminal.erasesWithBackground());
     renderer_.resize(terminal.columns(), terminal.rows());
 }
 

@@ -4,14 +4,25 @@
 //   CSI ? 2026 h / l   begin / end synchronized output (a frame appears at once;
 //                      terminals without it ignore both)
 //   CSI ? 25 l / h     hide / show the cursor (hidden only while a frame is drawn)
-//   CSI row ; col H    place the cursor (1-based); every run of cells is placed
-//                      this way, so the terminal's own wrapping never matters
-//   CSI 2 J            erase the whole screen (only to repaint after a resize)
+//   cursor motion      whichever is shortest of CR, CR LF, LF (only from column
+//                      1 to column 1, so a terminal that adds CR to LF agrees),
+//                      BS, CSI n A/B/C/D, CSI col G, CSI row d and
+//                      CSI row ; col H (CSI row H, CSI H for column 1)
+//   CSI 2 J            erase the whole screen
+//   CSI K              erase to the end of the line
+//   CSI top ; bot r    scroll margins (CSI r: the whole screen again); both
+//                      put the cursor home
+//   CSI n M / n L      delete / insert n lines at the cursor: the rows below
+//                      move up / down inside the margins, and nothing reaches
+//                      the scrollback
 //   CSI fg ; bg m      text colour 30-37 / 90-97 and background 40-47 / 100-107
 //   CSI 0 m            the terminal's own colours again (on the way out)
 //   CSI 22 ; 0 t       save the window title; CSI 23 ; 0 t restores it
 //   OSC 0 ; text BEL   set the window title
 //
+// Erasing, and the lines that deleting brings in, take the current background
+// only on terminals with background-colour erase; elsewhere they take the
+// terminal's own background, and the renderer writes blanks instead.
 // Nothing else is written to the terminal: no alternate screen, no mouse or
 // keypad modes, so the terminal's settings are the same after the program as
 // before it.
@@ -27,6 +38,8 @@ inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 inline constexpr std::string_view kEraseScreen = "\x1b[2J";
+inline constexpr std::string_view kEraseLineEnd = "\x1b[K";
+inline constexpr std::string_view kResetMargins = "\x1b[r";
 inline constexpr std::string_view kResetColours = "\x1b[0m";
 inline constexpr std::string_view kSaveTitle = "\x1b[22;0t";
 inline constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
@@ -35,13 +48,31 @@ inline constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
 constexpr int ansiColour(int paletteIndex) {
     return ((paletteIndex & 1) << 2) | (paletteIndex & 2) | ((paletteIndex & 4) >> 2);
 }
+// The SGR numbers of an attribute byte's text colour and background.
+constexpr int foregroundCode(std::uint8_t attr) {
+    const int fg = attr & 0x0F;
+    return (fg < 8 ? 30 : 90) + ansiColour(fg & 7);
+}
+constexpr int backgroundCode(std::uint8_t attr) {
+    return ((attr & 0x80) ? 100 : 40) + ansiColour((attr >> 4) & 7);
+}
 
 // The decimal digits of value, without leading zeros.
 void appendNumber(std::string& out, std::uint64_t value);
-void appendCursorTo(std::string& out, int col, int row);
-// The SGR that turns attribute `from` into `to`, naming only what differs;
-// `known` false means the terminal's colours are unknown and both are named.
-void appendAttribute(std::string& out, std::uint8_t to, std::uint8_t from, bool known);
+// How many bytes appendNumber writes for value.
+int numberLength(std::uint64_t value);
+// The shortest bytes that take the cursor from (fromCol, fromRow) to
+// (toCol, toRow); fromCol 0 means the cursor's place is not known.
+void appendMove(std::string& out, int fromCol, int fromRow, int toCol, int toRow);
+// CSI fg ; bg m naming only the codes given (a code < 0 is left out); nothing
+// when both are left out.
+void appendColours(std::string& out, int fg, int bg);
+// CSI top ; bottom r
+void appendMargins(std::string& out, int top, int bottom);
+// CSI n M
+void appendDeleteLines(std::string& out, int n);
+// CSI n L
+void appendInsertLines(std::string& out, int n);
 std::string title(std::string_view text);
 
 }  // namespace quadrelo::esc

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "console/escapes.hpp"
+#include "console/terminfo_file.hpp"
 
 namespace quadrelo {
 
@@ -254,6 +255,7 @@ bool querySize(int& cols, int& rows) {
 
 PosixTerminal::PosixTerminal() {
     querySize(columns_, rows_);
+    backgroundErase_ = terminfo::environmentTerminalErasesWithBackground();
     int fds[2];
     if (::pipe(fds) == 0) {
         // Kept clear of 0, 1 and 2: started with standard input or output

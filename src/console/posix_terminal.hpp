@@ -41,6 +41,7 @@ public:
     void noteCursorColumn(int column) override;
     void writeError(std::string_view text) override;
     void setTitle(std::string_view text) override;
+    bool erasesWithBackground() const override { return backgroundErase_; }
 
     // The exit status to end the process with, after the terminal is back.
     int finish(int status);
@@ -51,6 +52,7 @@ private:
 
     int columns_ = 80;
     int rows_ = 25;
+    bool backgroundErase_ = false;  // from $TERM's terminfo entry
     char buffer_[4096];
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;

@@ -1,6 +1,7 @@
 #include "console/renderer.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "console/escapes.hpp"
 #include "console/glyphs.hpp"
@@ -9,17 +10,20 @@ namespace quadrelo {
 
 namespace {
 
-// Two cells look the same when they show the same character in the same
-// colours; a blank shows no text colour, only its background.
-bool looksSame(const Cell& a, const Cell& b) {
-    if (a.ch != b.ch) return false;
-    if (a.ch == ' ') return (a.attr & 0xF0) == (b.attr & 0xF0);
+bool isBlank(const Cell& c) { return c.ch == ' '; }
+std::uint8_t background(std::uint8_t attr) { return static_cast<std::uint8_t>(attr & 0xF0); }
+
+// A cell looks as the terminal shows it when it has the same character in
+// the same colours; a blank shows no text colour, only its background.
+template <typename S>
+bool looksSame(const Cell& a, const S& b) {
+    if (!b.known || a.ch != b.ch) return false;
+    if (isBlank(a)) return background(a.attr) == background(b.attr);
     return a.attr == b.attr;
 }
 
-// A gap of unchanged cells this short is cheaper to write again than to
-// jump over with a new cursor placement.
-constexpr int kMaxBridgedGap = 4;
+// Erase-to-end-of-line costs three bytes; writing blanks one each.
+constexpr int kEraseLineEndBytes = 3;
 
 }  // namespace
 
@@ -27,80 +31,260 @@ void Renderer::resize(int termCols, int termRows) {
     termCols_ = std::max(0, termCols);
     termRows_ = std::max(0, termRows);
     known_ = false;
-}
-
-void Renderer::repaintBase(std::string& out, const TextWindow& window) {
-    // Erase with the background of the top-left cell, which is the window's
-    // background after every clearing; the diff below then only draws text.
-    const std::uint8_t base = window.at(1, 1).attr;
-    esc::appendAttribute(out, base, sgr_, sgrKnown_);
-    sgr_ = base;
-    sgrKnown_ = true;
-    out += esc::kEraseScreen;
-    shownWidth_ = window.width();
-    shown_.assign(static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height()), Cell{' ', base});
+    fg_ = -1;
+    bg_ = -1;
     cursorCol_ = 0;
-    known_ = true;
+    cursorRow_ = 0;
 }
 
-int Renderer::drawRow(std::string& out, const TextWindow& window, int row, int lastCol) {
+// The part of the window the terminal shows; false when it is not the part
+// the last frame showed.
+bool Renderer::placeView(const TextWindow& window) {
+    const int cols = std::min(terminalCols(window), window.width());
+    const int rows = std::min(terminalRows(window), window.height());
+    int offCol = std::clamp(offCol_, window.col() - cols, window.col() - 1);
+    int offRow = std::clamp(offRow_, window.row() - rows, window.row() - 1);
+    offCol = std::clamp(offCol, 0, window.width() - cols);
+    offRow = std::clamp(offRow, 0, window.height() - rows);
+    const bool same = cols == viewCols_ && rows == viewRows_ && offCol == offCol_ && offRow == offRow_;
+    viewCols_ = cols;
+    viewRows_ = rows;
+    offCol_ = offCol;
+    offRow_ = offRow;
+    lastCol_ = terminalCols(window);
+    return same;
+}
+
+void Renderer::moveTo(std::string& out, int col, int row) {
+    esc::appendMove(out, cursorCol_, cursorRow_, col, row);
+    cursorCol_ = col;
+    cursorRow_ = row;
+}
+
+void Renderer::setColours(std::string& out, const Cell& cell) {
+    const int bg = esc::backgroundCode(cell.attr);
+    const int fg = isBlank(cell) ? fg_ : esc::foregroundCode(cell.attr);
+    esc::appendColours(out, fg != fg_ ? fg : -1, bg != bg_ ? bg : -1);
+    fg_ = fg;
+    bg_ = bg;
+}
+
+void Renderer::eraseScreen(std::string& out, std::uint8_t attr) {
+    const int bg = esc::backgroundCode(attr);
+    esc::appendColours(out, -1, bg != bg_ ? bg : -1);
+    bg_ = bg;
+    out += esc::kEraseScreen;
+    std::fill(shown_.begin(), shown_.end(), Shown{' ', attr, backgroundErase_});
+}
+
+// Moves the view's rows up by `lines` (down when negative) inside margins
+// around them: deleting or inserting lines at the top moves the rows without
+// a line leaving the screen, so the scrollback never grows, and rows below
+// the window stay put.
+void Renderer::shiftRows(std::string& out, const TextWindow& window, int lines) {
+    const std::uint8_t fill = window.at(window.width(), lines > 0 ? window.height() : 1).attr;
+    if (backgroundErase_) {
+        const int bg = esc::backgroundCode(fill);
+        esc::appendColours(out, -1, bg != bg_ ? bg : -1);
+        bg_ = bg;
+    }
+    const bool margins = viewRows_ < terminalRows(window);
+    if (margins) {
+        esc::appendMargins(out, 1, viewRows_);  // also puts the cursor home
+        cursorCol_ = 1;
+        cursorRow_ = 1;
+    } else {
+        moveTo(out, 1, 1);
+    }
+    if (lines > 0) esc::appendDeleteLines(out, lines);
+    else esc::appendInsertLines(out, -lines);
+    if (margins) out += esc::kResetMargins;
+    cursorCol_ = 1;
+    cursorRow_ = 1;
+    const auto shift = static_cast<std::ptrdiff_t>(lines > 0 ? lines : -lines) * viewCols_;
+    // The lines brought in take the current background where the terminal
+    // erases with it; elsewhere their colour is the terminal's own, not known.
+    const Shown brought{' ', fill, backgroundErase_};
+    if (lines > 0) {
+        std::move(shown_.begin() + shift, shown_.end(), shown_.begin());
+        std::fill(shown_.end() - shift, shown_.end(), brought);
+    } else {
+        std::move_backward(shown_.begin(), shown_.end() - shift, shown_.end());
+        std::fill(shown_.begin(), shown_.begin() + shift, brought);
+    }
+}
+
+int Renderer::drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol) {
     int runs = 0;
-    Cell* shownRow = shown_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(shownWidth_);
     int col = 1;
     while (col <= lastCol) {
-        if (looksSame(window.at(col, row), shownRow[col - 1])) {
+        if (looksSame(cells[col - 1], shown[col - 1])) {
             ++col;
             continue;
         }
         ++runs;
-        esc::appendCursorTo(out, col, row);
+        moveTo(out, col, row);
         int end = col;  // one past the last cell written in this run
         while (end <= lastCol) {
-            const Cell& cell = window.at(end, row);
-            if (looksSame(cell, shownRow[end - 1])) {
+            if (looksSame(cells[end - 1], shown[end - 1])) {
+                // An unchanged gap: write it again when that costs no more
+                // than jumping over it (CSI n C), and needs no colour change.
                 int next = end;
-                while (next <= lastCol && next - end <= kMaxBridgedGap && looksSame(window.at(next, row), shownRow[next - 1])) ++next;
-                bool bridge = next <= lastCol && next - end <= kMaxBridgedGap;
-                for (int k = end; bridge && k < next; ++k) {
-                    const Cell& gap = window.at(k, row);
-                    bridge = gap.attr == sgr_ && gap.ch >= 32 && gap.ch < 127;
+                int bytes = 0;
+                bool plain = true;
+                while (next <= lastCol && looksSame(cells[next - 1], shown[next - 1]) && bytes <= 4) {
+                    const Cell& gap = cells[next - 1];
+                    plain = plain && gap.ch >= 32 && gap.ch < 127 && esc::backgroundCode(gap.attr) == bg_ &&
+                            (isBlank(gap) || esc::foregroundCode(gap.attr) == fg_);
+                    ++bytes;
+                    ++next;
                 }
-                if (!bridge) break;
+                const int gap = next - end;
+                const int jump = gap == 1 ? 3 : 3 + esc::numberLength(static_cast<unsigned>(gap));
+                if (next > lastCol || !plain || bytes > jump) break;
             }
-            esc::appendAttribute(out, cell.attr, sgr_, sgrKnown_);
-            sgr_ = cell.attr;
-            sgrKnown_ = true;
+            const Cell& cell = cells[end - 1];
+            setColours(out, cell);
             out += glyph(cell.ch);
-            shownRow[end - 1] = cell;
+            shown[end - 1] = Shown{cell.ch, cell.attr, true};
             ++end;
         }
-        // After the last column the terminal may hold a pending wrap, so its
+        // After the terminal's last column it may hold a pending wrap, so its
         // cursor position is not known there.
-        cursorCol_ = end <= lastCol ? end : 0;
-        cursorRow_ = row;
+        cursorCol_ = end <= lastCol_ ? end : 0;
+        cursorRow_ = end <= lastCol_ ? row : 0;
         col = end;
     }
     return runs;
 }
 
-std::string Renderer::frame(const TextWindow& window) {
-    std::string body;
-    const int cols = termCols_ > 0 ? std::min(termCols_, window.width()) : window.width();
-    const int rows = termRows_ > 0 ? std::min(termRows_, window.height()) : window.height();
-    const bool repaint = !known_ || shownWidth_ != window.width() ||
-                         shown_.size() != static_cast<std::size_t>(window.width()) * static_cast<std::size_t>(window.height());
-    if (repaint) repaintBase(body, window);
-    int runs = 0;
-    for (int row = 1; row <= rows; ++row) runs += drawRow(body, window, row, cols);
+void Renderer::eraseLineEnd(std::string& out, Shown* shown, int row, int fromCol, std::uint8_t attr) {
+    moveTo(out, fromCol, row);
+    const int bg = esc::backgroundCode(attr);
+    esc::appendColours(out, -1, bg != bg_ ? bg : -1);
+    bg_ = bg;
+    out += esc::kEraseLineEnd;
+    std::fill(shown + fromCol - 1, shown + viewCols_, Shown{' ', attr, true});
+}
 
-    const int curCol = std::min(window.col(), cols);
-    const int curRow = std::min(window.row(), rows);
-    if (curCol != cursorCol_ || curRow != cursorRow_) {
-        esc::appendCursorTo(body, curCol, curRow);
-        cursorCol_ = curCol;
-        cursorRow_ = curRow;
+int Renderer::drawRow(std::string& out, const TextWindow& window, int row) {
+    const Cell* cells = windowRow(window, row);
+    Shown* shown = shownRow(row);
+    const int cols = viewCols_;
+    // Erase to the end of the line only where it takes the current background
+    // and ends at the window's edge.
+    int first = 0;
+    if (backgroundErase_ && cols == lastCol_) {
+        const std::uint8_t tailBg = background(cells[cols - 1].attr);
+        int tail = cols + 1;
+        while (tail > 1 && isBlank(cells[tail - 2]) && background(cells[tail - 2].attr) == tailBg) --tail;
+        int last = 0;
+        for (int c = tail; c <= cols; ++c) {
+            if (!looksSame(cells[c - 1], shown[c - 1])) {
+                if (first == 0) first = c;
+                last = c;
+            }
+        }
+        if (first != 0 && last - first + 1 <= kEraseLineEndBytes) first = 0;
     }
-    if (!repaint && runs <= 1) return body;
+    int runs = drawRuns(out, cells, shown, row, first != 0 ? first - 1 : cols);
+    if (first != 0) {
+        // Straight after a run, the erase adds no intermediate state to hide.
+        if (cursorCol_ != first || cursorRow_ != row) ++runs;
+        eraseLineEnd(out, shown, row, first, cells[cols - 1].attr);
+    }
+    return runs;
+}
+
+// Draws the frame from a given start: plain differences, the rows moved by
+// `scroll` first (up when positive), or an erased screen first; when the
+// move is the window's own scroll (`shiftForScroll`), only the rows brought
+// in and the rows the window changed need a look. Returns the runs it took.
+int Renderer::paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll) {
+    int runs = 0;
+    int forcedFrom = viewRows_ + 1;  // rows from here on are looked at whatever their marks say
+    if (start == Start::Shift) {
+        // Moving rows shows no half-drawn state, so it is not a run to hide.
+        shiftRows(out, window, scroll);
+        forcedFrom = 1;
+        if (scroll > 0 && scroll == shiftForScroll) forcedFrom = viewRows_ - scroll + 1;
+    } else if (start == Start::Erase || scroll > 0) {
+        if (start == Start::Erase) {
+            std::array<int, 16> counts{};
+            for (int r = 1; r <= viewRows_; ++r) {
+                const Cell* cells = windowRow(window, r);
+                for (int c = 0; c < viewCols_; ++c) counts[static_cast<std::size_t>(cells[c].attr >> 4)] += isBlank(cells[c]);
+            }
+            const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
+            eraseScreen(out, static_cast<std::uint8_t>(most << 4));
+            ++runs;
+        }
+        forcedFrom = 1;
+    }
+    for (int row = 1; row <= viewRows_; ++row) {
+        if (row >= forcedFrom || window.rowStamp(row + offRow_) > seenStamp_) runs += drawRow(out, window, row);
+    }
+    return runs;
+}
+
+// After a resize or a hand-back: margins, colours and what the screen shows
+// are all unknown, so the frame starts from an erased screen.
+int Renderer::repaint(std::string& out, const TextWindow& window) {
+    shown_.assign(static_cast<std::size_t>(viewCols_) * static_cast<std::size_t>(viewRows_), Shown{});
+    known_ = true;
+    out += esc::kResetMargins;
+    cursorCol_ = 1;
+    cursorRow_ = 1;
+    return paint(out, window, Start::Erase, 0, 0);
+}
+
+std::string Renderer::frame(const TextWindow& window) {
+    const bool sameView = placeView(window);
+    const bool repainting = !known_ || !sameView || window.changeStamp() < seenStamp_ || window.scrolled() < seenScrolled_;
+    std::string body;
+    int runs = 0;
+    if (repainting) {
+        runs = repaint(body, window);
+    } else {
+        const std::uint64_t moved = window.scrolled() - seenScrolled_;
+        const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
+        // Moving rows or erasing the screen can only pay when every row changed.
+        bool everyRow = true;
+        for (int row = 1; row <= viewRows_ && everyRow && scroll == 0; ++row) everyRow = window.rowStamp(row + offRow_) > seenStamp_;
+        const bool canErase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window);
+        if (!everyRow) {
+            runs = paint(body, window, Start::Diff, 0, 0);
+        } else {
+            // Several ways to start are worth trying: keep the cheapest.
+            Renderer best = *this;
+            runs = best.paint(body, window, Start::Diff, scroll, 0);
+            const auto consider = [&](Start start, int shift) {
+                Renderer trial = *this;
+                std::string bytes;
+                const int trialRuns = trial.paint(bytes, window, start, shift, scroll);
+                if (bytes.size() < body.size()) {
+                    best = std::move(trial);
+                    body = std::move(bytes);
+                    runs = trialRuns;
+                }
+            };
+            if (scroll > 0 && scroll < viewRows_) consider(Start::Shift, scroll);
+            // A window cleared and written again often holds what the
+            // terminal shows a few rows higher or lower (the menu after a
+            // display that scrolled it): moving the rows back may save most.
+            if (scroll == 0) {
+                for (int shift : {-3, -2, -1, 1, 2, 3}) {
+                    if (shift < viewRows_ && -shift < viewRows_) consider(Start::Shift, shift);
+                }
+            }
+            if (canErase) consider(Start::Erase, 0);
+            *this = std::move(best);
+        }
+    }
+    moveTo(body, window.col() - offCol_, window.row() - offRow_);
+    seenStamp_ = window.changeStamp();
+    seenScrolled_ = window.scrolled();
+    if (!repainting && runs <= 1) return body;
     std::string out;
     out.reserve(body.size() + 2 * (esc::kSyncBegin.size() + esc::kHideCursor.size()));
     out += esc::kSyncBegin;

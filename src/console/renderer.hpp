@@ -1,12 +1,27 @@
 #pragma once
 // Brings a terminal up to date with the text window. It remembers what the
-// terminal shows and, for each frame, sends only the cells that look
-// different, each run placed by explicit cursor addressing and with an SGR
-// only where the colours change. A frame of more than one run is wrapped in
-// synchronized output with the cursor hidden while drawing; a frame of one run
-// (a typed character, a changed status line) has no intermediate state worth
-// hiding and goes without that envelope, which would cost more than the run.
-// Pure: it produces bytes, it writes none.
+// terminal shows and, for each frame, sends only what looks different:
+//  - rows the window did not change since the last frame (its change marks)
+//    are not looked at;
+//  - when the window scrolled, or was cleared and written again a few rows
+//    higher or lower, the terminal's rows are moved inside scroll margins
+//    that hold exactly the window's rows (delete or insert lines at the top,
+//    so no line ever reaches the terminal's scrollback), if that is cheaper;
+//  - a frame that redraws every row may start by erasing the screen, and a row
+//    that ends in blanks of one background may end with erase-to-end-of-line,
+//    both only on terminals whose erase takes the current background and only
+//    when cheaper than writing the blanks;
+//  - a short unchanged gap inside a run is written again when that costs no
+//    more than jumping over it; the cursor takes the shortest motion;
+//  - a blank needs only its background, so its text colour is never set.
+// A frame of more than one run is wrapped in synchronized output with the
+// cursor hidden while drawing; a frame of one run (a typed character, a
+// changed status line) has no intermediate state worth hiding and goes
+// without that envelope, which would cost more than the run.
+//
+// When the terminal is smaller than the window, it shows the part of the
+// window that holds the cursor, moving that view only as far as the cursor
+// needs. Pure: it produces bytes, it writes none.
 
 #include <cstdint>
 #include <string>
@@ -18,28 +33,63 @@ namespace quadrelo {
 
 class Renderer {
 public:
-    // The terminal's size; cells of the window beyond it are not drawn. Also
-    // forgets what the terminal shows, so the next frame repaints everything.
+    // Whether the terminal erases (and fills the lines that deleting brings
+    // in) with the current background rather than its own.
+    void setBackgroundErase(bool on) { backgroundErase_ = on; }
+    // The terminal's size (0: the window's own). Also forgets everything a
+    // hand-back of the terminal may have changed (what it shows, its colours,
+    // its margins, the cursor), so the next frame repaints everything.
     void resize(int termCols, int termRows);
-    // Forget what the terminal shows (after a stop and continue, say).
-    void invalidate() { known_ = false; }
     // The bytes that make the terminal show `window`; empty when it already does.
     std::string frame(const TextWindow& window);
 
 private:
-    void repaintBase(std::string& out, const TextWindow& window);
-    // Appends the row's changed runs and returns how many there were.
-    int drawRow(std::string& out, const TextWindow& window, int row, int lastCol);
+    // One terminal cell as the renderer believes it; not `known` after an
+    // erase that took the terminal's own background.
+    struct Shown {
+        std::uint8_t ch = ' ';
+        std::uint8_t attr = 0;
+        bool known = false;
+    };
+    enum class Start { Diff, Shift, Erase };
 
+    bool placeView(const TextWindow& window);
+    int terminalCols(const TextWindow& window) const { return termCols_ > 0 ? termCols_ : window.width(); }
+    int terminalRows(const TextWindow& window) const { return termRows_ > 0 ? termRows_ : window.height(); }
+    const Cell* windowRow(const TextWindow& window, int viewRow) const {
+        return &window.at(offCol_ + 1, offRow_ + viewRow);
+    }
+    Shown* shownRow(int viewRow) { return shown_.data() + static_cast<std::size_t>(viewRow - 1) * static_cast<std::size_t>(viewCols_); }
+
+    int repaint(std::string& out, const TextWindow& window);
+    int paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll);
+    void shiftRows(std::string& out, const TextWindow& window, int lines);
+    void eraseScreen(std::string& out, std::uint8_t attr);
+    int drawRow(std::string& out, const TextWindow& window, int row);
+    int drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol);
+    void eraseLineEnd(std::string& out, Shown* shown, int row, int fromCol, std::uint8_t attr);
+    void setColours(std::string& out, const Cell& cell);
+    void moveTo(std::string& out, int col, int row);
+
+    bool backgroundErase_ = false;
     int termCols_ = 0;  // 0: the window's own size
     int termRows_ = 0;
-    bool known_ = false;        // does shown_ describe the terminal?
-    int shownWidth_ = 0;
-    std::vector<Cell> shown_;
-    std::uint8_t sgr_ = 0;      // the terminal's current colours ...
-    bool sgrKnown_ = false;     // ... when known
-    int cursorCol_ = 0;         // where the terminal's cursor is (0: unknown)
+    bool known_ = false;  // does shown_ describe the terminal?
+    // The view: viewCols_ x viewRows_ cells of the window from (offCol_ + 1,
+    // offRow_ + 1) on, shown from the terminal's top-left corner.
+    int viewCols_ = 0;
+    int viewRows_ = 0;
+    int offCol_ = 0;
+    int offRow_ = 0;
+    std::vector<Shown> shown_;
+    // The window's change marks as of the last frame.
+    std::uint64_t seenStamp_ = 0;
+    std::uint64_t seenScrolled_ = 0;
+    int fg_ = -1;  // the terminal's current SGR colour codes (-1: not known)
+    int bg_ = -1;
+    int cursorCol_ = 0;  // where the terminal's cursor is (0: not known)
     int cursorRow_ = 0;
+    int lastCol_ = 0;  // the terminal's last column, where a write leaves a pending wrap
 };
 
 }  // namespace quadrelo

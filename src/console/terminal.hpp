@@ -32,6 +32,10 @@ public:
     // The size now, after a Resized event.
     virtual void currentSize(int& columns, int& rows) const = 0;
 
+    // Whether erasing colours the cells with the current background (the
+    // terminal's background-colour erase); when not known, it does not.
+    virtual bool erasesWithBackground() const { return false; }
+
     // Sends bytes to the terminal (a frame goes in one call).
     virtual void write(std::string_view bytes) = 0;
     // The next input event; timeoutMs < 0 waits as long as it takes.

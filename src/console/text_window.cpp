@@ -8,18 +8,22 @@ TextWindow::TextWindow(int width, int height, std::uint8_t attr)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       attr_(attr),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{' ', attr}) {}
+      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{' ', attr}),
+      rowStamps_(static_cast<std::size_t>(height_), stamp_) {}
 
 void TextWindow::clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{' ', attr_});
     col_ = 1;
     row_ = 1;
-    ++version_;
+    std::fill(rowStamps_.begin(), rowStamps_.end(), ++stamp_);
 }
 
 void TextWindow::scrollUp() {
     std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - width_, cells_.end(), Cell{' ', attr_});
+    std::rotate(rowStamps_.begin(), rowStamps_.begin() + 1, rowStamps_.end());
+    rowStamps_.back() = ++stamp_;
+    ++scrolled_;
 }
 
 void TextWindow::lineFeed() {
@@ -31,7 +35,6 @@ void TextWindow::lineFeed() {
 }
 
 void TextWindow::put(std::uint8_t ch) {
-    ++version_;
     switch (ch) {
         case 7:  // the bell is silent
             return;
@@ -47,7 +50,11 @@ void TextWindow::put(std::uint8_t ch) {
         default:
             break;
     }
-    cells_[index(col_, row_)] = Cell{ch, attr_};
+    Cell& cell = cells_[index(col_, row_)];
+    if (cell != Cell{ch, attr_}) {
+        cell = Cell{ch, attr_};
+        rowStamps_[static_cast<std::size_t>(row_ - 1)] = ++stamp_;
+    }
     if (++col_ > width_) {
         col_ = 1;
         lineFeed();

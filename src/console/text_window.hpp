@@ -42,9 +42,15 @@ public:
 
     // The characters of one row, for tests and diagnostics.
     std::string rowText(int row) const;
-    // Every cell that changed since the last call is known to the renderer by
-    // comparison; this counter only tells it whether anything changed at all.
-    std::uint64_t version() const { return version_; }
+
+    // Change marks, so that whoever copies the window elsewhere (the
+    // renderer) looks only at rows that changed since it last looked. Every
+    // change to a row's cells gives the row a new stamp, larger than any
+    // before; a row keeps its stamp when scrolling moves it, and `scrolled`
+    // counts the rows scrolled out at the top since the window was made.
+    std::uint64_t changeStamp() const { return stamp_; }
+    std::uint64_t rowStamp(int row) const { return rowStamps_[static_cast<std::size_t>(row - 1)]; }
+    std::uint64_t scrolled() const { return scrolled_; }
 
 private:
     std::size_t index(int col, int row) const {
@@ -59,7 +65,9 @@ private:
     int row_ = 1;
     std::uint8_t attr_;
     std::vector<Cell> cells_;
-    std::uint64_t version_ = 0;
+    std::uint64_t stamp_ = 1;
+    std::vector<std::uint64_t> rowStamps_;
+    std::uint64_t scrolled_ = 0;
 };
 
 }  // namespace quadrelo

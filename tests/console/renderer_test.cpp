@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/escapes.hpp"
 #include "support/vt_screen.hpp"
 
 namespace quadrelo {
@@ -9,11 +10,20 @@ namespace {
 
 using testing::VtScreen;
 
+constexpr std::string_view kOpen = "\x1b[?2026h\x1b[?25l";
+constexpr std::string_view kClose = "\x1b[?25h\x1b[?2026l";
+
+std::string enveloped(std::string_view body) { return std::string(kOpen) + std::string(body) + std::string(kClose); }
+
 // Draws into a window, renders every step into an emulated terminal and
 // checks the terminal shows exactly the window after each frame.
 class RendererTest : public ::testing::Test {
 protected:
-    RendererTest() : window(20, 6), vt(20, 6) { renderer.resize(20, 6); }
+    explicit RendererTest(bool backgroundErase = true, int termCols = 20, int termRows = 6)
+        : window(20, 6), vt(termCols, termRows, backgroundErase) {
+        renderer.setBackgroundErase(backgroundErase);
+        renderer.resize(termCols, termRows);
+    }
     std::string frame() {
         std::string bytes = renderer.frame(window);
         vt.feed(bytes);
@@ -21,16 +31,27 @@ protected:
         EXPECT_EQ(vt.unexpected, "");
         EXPECT_FALSE(vt.syncOpen());
         EXPECT_TRUE(vt.cursorVisible());
-        EXPECT_EQ(vt.col(), window.col());
-        EXPECT_EQ(vt.row(), window.row());
+        EXPECT_EQ(vt.scrollback(), 0);
         return bytes;
+    }
+    // Every row of the window written (the last one but for its last cell,
+    // which would scroll), the cursor left at the start of the last row.
+    void fillRows(char first) {
+        window.clear();
+        for (int r = 0; r < 6; ++r) window.write(std::string(r < 5 ? 20 : 19, static_cast<char>(first + r)));
+        window.put('\r');
     }
     TextWindow window;
     VtScreen vt;
     Renderer renderer;
 };
 
-TEST_F(RendererTest, FirstFrameShowsEverythingInOneSynchronizedFrame) {
+class NoBackgroundEraseTest : public RendererTest {
+protected:
+    NoBackgroundEraseTest() : RendererTest(false) {}
+};
+
+TEST_F(RendererTest, FirstFrameResetsMarginsErasesInTheCommonestBackgroundAndNamesEveryColour) {
     window.textColor(15);
     window.clear();
     window.textColor(14);
@@ -38,39 +59,146 @@ TEST_F(RendererTest, FirstFrameShowsEverythingInOneSynchronizedFrame) {
     window.textBackground(15);
     window.textColor(1);
     window.write(" 4 ");
-    const std::string bytes = frame();
-    EXPECT_EQ(bytes.rfind("\x1b[?2026h\x1b[?25l", 0), 0u);
-    EXPECT_NE(bytes.find("\x1b[93"), std::string::npos);      // yellow text
-    EXPECT_NE(bytes.find("\x1b[34;47m"), std::string::npos);  // blue on light grey
+    // The blanks around "4" need only their background.
+    EXPECT_EQ(frame(), enveloped("\x1b[r\x1b[40m\x1b[2J\x1b[93mVelkost \x1b[47m \x1b[34m4 "));
 }
 
-TEST_F(RendererTest, UnchangedWindowCostsNothingAndAMovedCursorOnlyItsPlacement) {
+TEST_F(RendererTest, CursorIsBelievedAfterEachRunSoTypingCostsTheCharacterAlone) {
     window.write("abc");
     frame();
     EXPECT_EQ(frame(), "");
+    window.write("d");
+    EXPECT_EQ(frame(), "d");
     window.put('\b');
-    EXPECT_EQ(frame(), "\x1b[1;3H");
+    EXPECT_EQ(frame(), "\b");
+    window.write("\r\n");
+    EXPECT_EQ(frame(), "\r\n");
 }
 
-TEST_F(RendererTest, OnlyChangedCellsAreSent) {
-    window.write("Mode: FALSE");
-    window.write("\r\nxy");
+TEST_F(RendererTest, AfterTheLastColumnTheCursorIsPlacedExplicitly) {
+    window.write(std::string(19, 'a'));
+    frame();
+    // The write into the last column leaves the terminal in a pending wrap.
+    window.write("b");
+    EXPECT_EQ(frame(), "b\x1b[2H");
+}
+
+TEST_F(RendererTest, GapsOfUpToFourCellsAreWrittenAgainLongerOnesJumpedOver) {
+    window.write("0123456789abcdefghij");
+    window.put('\r');
+    frame();
+    window.write("X1234Y");
+    window.put('\r');
+    EXPECT_EQ(frame(), "X1234Y\r");
+    window.write("Q1234YQ");
+    window.put('\r');
+    // Two runs: the second one jumps, and the frame is wrapped.
+    EXPECT_EQ(frame(), enveloped("Q\x1b[5CQ\r"));
+}
+
+TEST_F(RendererTest, SynchronizedEnvelopeOnlyAroundFramesOfMoreThanOneRun) {
+    window.write("ab");
+    frame();
+    window.write("c");
+    EXPECT_EQ(frame(), "c");
+    window.write("\r\nx\r\ny");
+    EXPECT_EQ(frame(), enveloped("\r\nx\r\ny"));
+}
+
+TEST_F(RendererTest, BlankNamesOnlyItsBackground) {
+    window.textColor(14);
+    window.write("a");
+    frame();
+    window.textColor(2);
+    window.textBackground(4);
+    window.write(" ");
+    EXPECT_EQ(frame(), "\x1b[41m ");
+    window.write("b");
+    EXPECT_EQ(frame(), "\x1b[32mb");
+}
+
+TEST_F(RendererTest, ScrolledWindowDeletesTheTopLineInsteadOfRedrawing) {
+    fillRows('a');
+    frame();
+    window.write("\r\n");
+    window.write("g");
+    // Home, delete one line, the new row's one character; moving rows shows
+    // no half-drawn state, so this goes without the envelope.
+    EXPECT_EQ(frame(), "\x1b[H\x1b[M\x1b[6Hg");
+}
+
+TEST_F(RendererTest, InATallerTerminalTheScrollStaysInsideMarginsAroundTheWindow) {
+    RendererTest::vt = VtScreen(20, 9, true);
+    renderer.resize(20, 9);
+    fillRows('a');
+    frame();
+    vt.feed("\x1b[8;1Hshell text");  // below the window: must stay as it is
+    window.write("\r\ng");
+    const std::string bytes = renderer.frame(window);
+    EXPECT_EQ(bytes, "\x1b[1;6r\x1b[M\x1b[r\x1b[6Hg");
+    vt.feed(bytes);
+    EXPECT_EQ(vt.rowText(8), "shell text          ");
+    EXPECT_EQ(vt.rowText(6), "g" + std::string(19, ' '));
+    EXPECT_EQ(vt.scrollback(), 0);
+}
+
+TEST_F(RendererTest, WindowClearedAndWrittenOneRowLowerMovesTheRowsBack) {
+    fillRows('a');
+    window.write("\r\n");  // scrolled by one: "b" to "f" on rows 1 to 5
     frame();
     window.clear();
-    window.write("Mode: TRUE");
-    window.write("\r\nxz");
+    fillRows('a');
+        // Insert a line at the top: "b" to "f" drop back into place, only "a" is new.
+    EXPECT_EQ(frame(), "\x1b[H\x1b[L" + std::string(20, 'a') + "\x1b[6H");
+}
+
+TEST_F(RendererTest, ClearingToAShortTextErasesTheScreen) {
+    fillRows('a');
+    frame();
+    window.clear();
+    window.write("menu");
+    EXPECT_EQ(frame(), enveloped("\x1b[2J\x1b[Hmenu"));
+}
+
+TEST_F(RendererTest, RowEndingInBlanksIsErasedToItsEndWhenThatIsCheaper) {
+    window.write("0123456789abcdefghi");
+    window.put('\r');
+    frame();
+    window.write("xy" + std::string(17, ' '));
+    window.put('\r');
+    EXPECT_EQ(frame(), "xy\x1b[K\r");
+    window.write("xyzzz");
+    window.put('\r');
+    EXPECT_EQ(frame(), "\x1b[2Czzz\r");
+    window.write("xy" + std::string(17, ' '));
+    window.put('\r');
+    EXPECT_EQ(frame(), "\x1b[2C   \r");  // three blanks cost what the erase does
+}
+
+TEST_F(NoBackgroundEraseTest, NeverCountsOnEraseToColourTheBackground) {
+    window.textBackground(1);
+    window.clear();
+    window.write("menu");
+    frame();
+    fillRows('a');
+    frame();
+    window.textBackground(4);
+    window.clear();
+    window.write("x");
     const std::string bytes = frame();
-    // One placement per changed run, and no placement of the cursor where
-    // the last character already left it.
-    EXPECT_EQ(bytes, "\x1b[?2026h\x1b[?25l\x1b[1;7HTRUE \x1b[2;2Hz\x1b[?25h\x1b[?2026l");
+    EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
+    window.write("\r\n\r\n\r\n\r\n\r\n\r\n");  // scrolls in rows of the new background
+    frame();
 }
 
-TEST_F(RendererTest, LastColumnAndLastRowArePlacedExplicitly) {
-    for (int r = 0; r < 6; ++r) window.write("abcdefghijklmnopqrst");
-    // The write into the last cell scrolled the window; everything moved up.
-    frame();
+TEST_F(RendererTest, HandingTheTerminalBackForgetsItsColours) {
+    window.textColor(14);
+    window.textBackground(1);
     window.clear();
-    window.write(std::string(20 * 6 - 1, 'x'));
+    window.write("menu");
+    frame();
+    vt.feed(esc::kResetColours);  // what the hand-back sends
+    renderer.resize(20, 6);       // what a continue leads to
     frame();
 }
 
@@ -81,15 +209,25 @@ TEST_F(RendererTest, ControlCharactersAreShownAsGlyphsNotSent) {
     EXPECT_EQ(bytes.find("\x1b" "c"), std::string::npos);
 }
 
-TEST_F(RendererTest, ResizeRepaintsTheFixedWindowClippedToTheTerminal) {
-    window.write("0123456789abcdefghij");
+TEST_F(RendererTest, SmallerTerminalShowsThePartWithTheCursorAndGrowingBackShowsAll) {
+    fillRows('a');
+    window.write("\x1b[C");  // nothing: a visible glyph, then the cursor
+    window.put('\r');
+    window.write(std::string(15, 'x'));
     frame();
-    renderer.resize(10, 3);
-    VtScreen small(10, 3);
-    const std::string bytes = renderer.frame(window);
-    small.feed(bytes);
+    renderer.resize(8, 3);
+    VtScreen small(8, 3, true);
+    small.feed(renderer.frame(window));
     EXPECT_EQ(small.unexpected, "");
-    for (int c = 1; c <= 10; ++c) EXPECT_EQ(small.at(c, 1).ch, window.at(c, 1).ch);
+    EXPECT_TRUE(small.shows(window));
+    EXPECT_EQ(small.col(), 8);  // the view moved only as far as the cursor needed
+    EXPECT_EQ(small.row(), 3);
+    window.write("\r");
+    small.feed(renderer.frame(window));
+    EXPECT_TRUE(small.shows(window));
+    EXPECT_EQ(small.col(), 1);
+    renderer.resize(20, 6);
+    frame();
 }
 
 }  // namespace

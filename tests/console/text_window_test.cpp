@@ -81,5 +81,43 @@ TEST(TextWindow, ScrolledInRowTakesTheAttributeInEffect) {
     EXPECT_EQ(w.at(2, 1).attr, 0x07);  // the rest of that row is as it scrolled up
 }
 
+// The renderer looks only at rows whose mark moved past what it saw last;
+// a row missed here would stay stale on the terminal.
+TEST(TextWindowMarks, WritesMarkTheirRowAndMovesDoNot) {
+    TextWindow w(4, 3);
+    const std::uint64_t seen = w.changeStamp();
+    w.write("\r\nab");  // row 2
+    w.put('\b');
+    EXPECT_EQ(w.rowStamp(1), w.rowStamp(3));
+    EXPECT_LE(w.rowStamp(1), seen);
+    EXPECT_GT(w.rowStamp(2), seen);
+    EXPECT_EQ(w.rowStamp(2), w.changeStamp());
+    const std::uint64_t seen2 = w.changeStamp();
+    w.write("b");  // the same character again changes nothing
+    w.put('\a');
+    EXPECT_EQ(w.changeStamp(), seen2);
+    w.textColor(14);
+    w.put('\b');
+    w.write("b");  // the same character in another colour does
+    EXPECT_GT(w.rowStamp(2), seen2);
+}
+
+TEST(TextWindowMarks, ScrollingCarriesMarksWithTheRowsAndCountsTheRows) {
+    TextWindow w(3, 3);
+    w.write("a\r\nb\r\nc");
+    const std::uint64_t seen = w.changeStamp();
+    const std::uint64_t markOfB = w.rowStamp(2);
+    w.write("\r\n\r\n");
+    EXPECT_EQ(w.scrolled(), 2u);
+    EXPECT_EQ(w.rowText(1), "c  ");
+    EXPECT_LE(w.rowStamp(1), seen);   // "c" moved up unchanged
+    EXPECT_GT(w.rowStamp(2), seen);   // rows brought in are new
+    EXPECT_GT(w.rowStamp(3), seen);
+    EXPECT_NE(w.rowStamp(1), markOfB);
+    w.clear();
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(w.rowStamp(r), w.changeStamp());
+    EXPECT_EQ(w.scrolled(), 2u);
+}
+
 }  // namespace
 }  // namespace quadrelo

@@ -35,6 +35,7 @@ wait_for_text "after" || fail "the shell did not go on"
 expect_eq "$(cat "$WORK/stderr")" "$expected" "terminal: standard error"
 expect_eq "$(tm display-message -p -t "$PANE" '#{cursor_flag}')" "1" "cursor visible"
 # Text the shell prints next has the terminal's own colours: nothing but
-# default-colour SGRs before it.
-expect_eq "$(screen_colours | grep after | sed -E $'s/\e\\[(0|39|49)?m//g')" "after" "colours handed back"
+# default-colour SGRs before it (the cells after it are the window's own
+# blanks, left on the screen).
+expect_eq "$(screen_colours | grep after | sed -E $'s/\e\\[(0|39|49)?m//g; s/after(\e\\[[0-9;]*m)*$/after/')" "after" "colours handed back"
 finish

@@ -8,7 +8,7 @@ first=$(screen | head -1)
 expect_eq "$first" "Velkost matice:  4" "first status line"
 colours=$(screen_colours | head -3)
 case "$colours" in
-    *$'\e[93m'*"Velkost matice: "$'\e[34m\e[47m 4'*) ;;
+    *$'\e[93m'*"Velkost matice: "$'\e[47m \e[34m4'*) ;;
     *) fail "status line colours: $(printf '%q' "$colours")" ;;
 esac
 case "$colours" in

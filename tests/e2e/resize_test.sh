@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The terminal is resized while a matrix is shown: smaller, the window is
-# clipped to it; larger again, the whole window is shown anew. The program
-# goes on answering keys and ends normally.
+# The terminal is resized while a matrix is shown: smaller, it shows the part
+# of the window that holds the cursor (here its last rows); larger again, the
+# whole window is shown anew. The program goes on answering keys and ends
+# normally.
 source "$(dirname "$0")/lib.sh"
 start_program 80 25
 keys h
@@ -9,11 +10,11 @@ wait_for_text "16" || fail "the spiral"
 shown=$(screen)
 
 tm resize-window -t "$PANE" -x 30 -y 8
-clipped=$(printf '%s\n' "$shown" | head -8 | cut -c1-30 | sed 's/ *$//')
+clipped=$(printf '%s\n' "$shown" | awk '{print} END {for (i = NR; i < 25; i++) print ""}' | tail -8 | cut -c1-30 | sed 's/ *$//')
 wait_until 100 screen_is "$clipped"
 wait_for_settled || fail "no settled screen at 30 x 8"
 expect_eq "$(tm display-message -p -t "$PANE" '#{pane_width}x#{pane_height}')" "30x8" "resized"
-expect_eq "$(screen | sed 's/ *$//')" "$clipped" "clipped to the top-left 30 x 8"
+expect_eq "$(screen | sed 's/ *$//')" "$clipped" "the last 8 rows, cut to 30 columns"
 read -r x y <<<"$(cursor_at)"
 [ "$x" -lt 30 ] && [ "$y" -lt 8 ] || fail "cursor outside the terminal ($x $y)"
 

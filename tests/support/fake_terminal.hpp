@@ -39,6 +39,7 @@ public:
         columns = currentColumns_ ? currentColumns_ : columns_;
         rows = currentRows_ ? currentRows_ : rows_;
     }
+    bool erasesWithBackground() const override { return backgroundErase; }
     void write(std::string_view bytes) override {
         output += bytes;
         ++writes;
@@ -77,6 +78,7 @@ public:
     unsigned slept = 0;        // milliseconds paused
     int restored = 0;
     std::uint32_t tick = 12345;
+    bool backgroundErase = false;  // set before the Console is made
 
 private:
     int columns_;

@@ -1,0 +1,68 @@
+#pragma once
+// The windows a real run of the program shows: the program runs a key script
+// against an in-memory terminal that keeps a copy of the text window at every
+// wait for a key (every frame) and the bytes sent before it.
+
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "console/console.hpp"
+#include "console/terminal.hpp"
+#include "console/text_window.hpp"
+
+namespace quadrelo::bench {
+
+// Each chunk of keys arrives at once; between two chunks the program waits.
+class SnapshotTerminal final : public Terminal {
+public:
+    SnapshotTerminal(int columns, int rows, std::vector<std::string> chunks, bool backgroundErase)
+        : columns_(columns), rows_(rows), backgroundErase_(backgroundErase), chunks_(std::move(chunks)) {}
+
+    void watch(const Console& console) { console_ = &console; }
+
+    int columns() const override { return columns_; }
+    int rows() const override { return rows_; }
+    void currentSize(int& columns, int& rows) const override {
+        columns = columns_;
+        rows = rows_;
+    }
+    bool erasesWithBackground() const override { return backgroundErase_; }
+    void write(std::string_view bytes) override { pending_ += bytes; }
+    InputEvent read(int timeoutMs) override;
+    std::int64_t nowMs() override { return now_ += 1000; }
+    std::uint32_t tickMs() override { return 4242; }
+    void sleepMs(unsigned) override {}
+    void restore() override {}
+    void writeError(std::string_view) override {}
+
+    std::vector<TextWindow> windows;   // the window at each wait for a key
+    std::vector<std::string> written;  // the bytes sent before each of those waits
+
+private:
+    int columns_;
+    int rows_;
+    bool backgroundErase_;
+    std::vector<std::string> chunks_;
+    std::size_t next_ = 0;
+    std::string current_;
+    std::size_t offset_ = 0;
+    std::string pending_;
+    std::int64_t now_ = 0;
+    const Console* console_ = nullptr;
+};
+
+struct Recording {
+    std::vector<TextWindow> windows;
+    std::vector<std::string> written;
+    int columns;
+    int rows;
+};
+
+Recording record(int columns, int rows, std::vector<std::string> keys, void (*prepare)(Program&) = nullptr,
+                 bool backgroundErase = false);
+
+// A full-size equation system with the generator's whole numbers in -50..50.
+void equationSystem100(Program& program);
+
+}  // namespace quadrelo::bench

@@ -1,0 +1,39 @@
+#pragma once
+// A per-frame bound on the bytes a renderer needs, computed from the windows
+// alone, apart from the renderer's code. For each frame it takes the least of
+// three ways to start: from what the terminal shows, from those rows moved up
+// by the window's scroll (home and one delete-line), or from an erased screen
+// (one background SGR and the erase); then, for every run of cells that look
+// different (a blank shows only its background), a cursor motion (CR LF to
+// the start of the next row, CSI C within a row, else an address), one SGR
+// per change of colours, the characters' UTF-8 bytes, and a row's changed
+// blank end replaced by erase-to-end-of-line where that is shorter; last, the
+// cursor's placement. It assumes background-colour erase, and counts no
+// synchronized-output envelope.
+
+#include <cstddef>
+#include <vector>
+
+#include "console/text_window.hpp"
+
+namespace quadrelo::bench {
+
+class FrameBound {
+public:
+    std::size_t frame(const TextWindow& next);
+
+private:
+    struct State {
+        std::vector<Cell> shown;
+        int fg = -1;
+        int bg = -1;
+        int cursorCol = 0;
+        int cursorRow = 0;
+    };
+    static std::size_t paint(State& state, const TextWindow& next);
+    bool first_ = true;
+    std::uint64_t scrolled_ = 0;
+    State state_;
+};
+
+}  // namespace quadrelo::bench
