@@ -95,6 +95,9 @@ public:
                 break;
             case Op::Count: break;
         }
+        if ((op == Op::Add || op == Op::Subtract || op == Op::Multiply) && pick(0, 7) == 0) {
+            return secondRounding(op, ea);
+        }
         Case c{operand(ea), operand(eb), 0.0};
         if (op == Op::ProductStep || op == Op::Divide) {
             c.c = operand(ea + eb + pick(-70, 70));
@@ -107,6 +110,22 @@ private:
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     std::uint64_t bits() { return rng_(); }
+
+    // Operands whose exact result lies just off the midpoint of two binary64
+    // neighbours, close enough that rounding to 64 bits lands on the midpoint
+    // (or, for some tails, just keeps off it): the store must then round a
+    // second time, to even.
+    Case secondRounding(Op op, int e) {
+        const double tail = std::ldexp(static_cast<double>(bits() >> 24), -40 - pick(0, 14));  // below 2^-41 .. 2^-55
+        const double sign = pick(0, 1) != 0 ? -1.0 : 1.0;
+        if (op == Op::Multiply) {
+            // (1 + 2^-52)(1.5 + t 2^-12) = 1.5 + t 2^-12 + 1.5 2^-52 + t 2^-64: the 2^-53 is the half-way bit.
+            return {sign * std::ldexp(1 + 0x1p-52, e), std::ldexp(1.5 + tail * 0x1p-11, pick(-20, 20)), 0.0};
+        }
+        const double a = std::ldexp(static_cast<double>((bits() >> 11) | (std::uint64_t{1} << 52)), e - 52);
+        const double b = std::ldexp(1 + tail, e - 53);  // half an ulp of a, and a tail below 64 bits or inside
+        return {sign * a, op == Op::Subtract ? -sign * b : sign * b, 0.0};
+    }
 
     int exponentNear(int centre, int spread) { return centre + pick(-spread, spread); }
 
@@ -137,6 +156,41 @@ private:
         if (width == 1) m = 1;
         const double v = std::ldexp(static_cast<double>(m), e - width + 1);
         return pick(0, 1) != 0 ? -v : v;
+    }
+};
+
+// What makes a case hard, judged on the x87 result of the operation's main
+// expression; the differential run counts these to show the weighting.
+struct HardCases {
+    long long secondRounding = 0;  // stored result differs from binary64 arithmetic
+    long long subnormal = 0;       // stored result is subnormal
+    long long overflow = 0;        // finite operands, infinite stored result
+    long long zero = 0;            // a zero result
+    long long nonFinite = 0;       // an infinite or NaN operand or result
+    long long above2to63 = 0;      // integer rounding of a product of magnitude >= 2^63
+
+    void count(Op op, const CaseMaker::Case& k) {
+        using L = long double;
+        double direct = 0;
+        L wide = 0;
+        switch (op) {
+            case Op::Add: direct = k.a + k.b; wide = L(k.a) + L(k.b); break;
+            case Op::Subtract: direct = k.a - k.b; wide = L(k.a) - L(k.b); break;
+            case Op::Multiply:
+            case Op::RoundToEven: direct = k.a * k.b; wide = L(k.a) * L(k.b); break;
+            case Op::Divide: direct = k.a / k.b; wide = L(k.a) / L(k.b); break;
+            case Op::ProductStep: direct = k.c + k.a * k.b; wide = L(k.c) + L(k.a) * L(k.b); break;
+            case Op::Compare:
+            case Op::Count: return;
+        }
+        const auto stored = static_cast<double>(wide);
+        const bool finiteIn = std::isfinite(k.a) && std::isfinite(k.b) && std::isfinite(k.c);
+        if (!finiteIn || !std::isfinite(stored)) ++nonFinite;
+        if (finiteIn && std::isinf(stored)) ++overflow;
+        if (std::fpclassify(stored) == FP_SUBNORMAL) ++subnormal;
+        if (stored == 0) ++zero;
+        if (bitsOf(stored) != bitsOf(direct) && !std::isnan(stored)) ++secondRounding;
+        if (op == Op::RoundToEven && std::isfinite(wide) && std::fabs(wide) >= 0x1p63L) ++above2to63;
     }
 };
 

@@ -24,13 +24,19 @@ long long runAll(const char* label, long long count, std::uint64_t seed) {
         const auto op = static_cast<Op>(i);
         CaseMaker maker(seed + static_cast<std::uint64_t>(i));
         long long bad = 0;
+        HardCases hard;
         const auto start = std::chrono::steady_clock::now();
         for (long long n = 0; n < count; ++n) {
-            const std::string m = mismatch<Soft>(op, maker.next(op));
+            const CaseMaker::Case k = maker.next(op);
+            hard.count(op, k);
+            const std::string m = mismatch<Soft>(op, k);
             if (!m.empty() && ++bad <= 5) std::printf("  %s\n", m.c_str());
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-8s %-14s %12lld cases %8lld mismatches %7.2f s\n", label, opName(op), count, bad, seconds);
+        std::printf("%-8s %-14s %10lld cases %6lld mismatches %7.2f s | second rounding %lld, subnormal %lld, "
+                    "overflow %lld, zero %lld, inf/NaN %lld, >= 2^63 %lld\n",
+                    label, opName(op), count, bad, seconds, hard.secondRounding, hard.subnormal, hard.overflow,
+                    hard.zero, hard.nonFinite, hard.above2to63);
         total += bad;
     }
     return total;
