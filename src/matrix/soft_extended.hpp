@@ -116,12 +116,19 @@ private:
     }
     static constexpr BasicSoftExtended invalid() { return make(Kind::NaN, true, 0, kTop | kQuiet); }
 
+    // 1 when the bits below the kept ones (rest, against half of the kept
+    // unit) round the kept bits up: above the half, or on it with an odd last
+    // bit. Bitwise, without branches: the data decides it at random.
+    static constexpr std::uint64_t roundsUp(std::uint64_t rest, std::uint64_t half, std::uint64_t kept) {
+        return static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & kept & 1u);
+    }
     static constexpr BasicSoftExtended fromDouble(double v);
     constexpr double toDouble() const;
     constexpr std::int64_t toInt64() const;
     static constexpr BasicSoftExtended rounded(bool negative, std::int64_t scale, W m);
     static constexpr BasicSoftExtended nanResult(BasicSoftExtended a, BasicSoftExtended b);
     static constexpr BasicSoftExtended add(BasicSoftExtended a, BasicSoftExtended b);
+    static constexpr BasicSoftExtended addSpecial(BasicSoftExtended a, BasicSoftExtended b);
     static constexpr BasicSoftExtended subtract(BasicSoftExtended a, BasicSoftExtended b) {
         // A NaN operand is passed on as it is, not negated.
         return a.kind_ == Kind::NaN || b.kind_ == Kind::NaN ? nanResult(a, b) : add(a, -b);
@@ -154,6 +161,14 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::fromDouble(double v) {
 template <class W>
 constexpr double BasicSoftExtended<W>::toDouble() const {
     const std::uint64_t sign = negative_ ? kTop : 0;
+    if (kind_ == Kind::Finite && exponent_ >= -1022 && exponent_ <= 1023) {
+        // The usual case, a normal result: keep 53 bits. A carry out of them
+        // moves into the exponent field, up to infinity, as it should.
+        const std::uint64_t kept = significand_ >> 11;
+        const std::uint64_t rest = significand_ & 0x7FF;
+        return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent_ + 1022) << 52) + kept +
+                                             roundsUp(rest, 0x400, kept)));
+    }
     switch (kind_) {
         case Kind::Zero: return std::bit_cast<double>(sign);
         case Kind::Infinite: return std::bit_cast<double>(sign | 0x7FF0000000000000u);
@@ -166,7 +181,7 @@ constexpr double BasicSoftExtended<W>::toDouble() const {
     std::uint64_t kept = drop == 64 ? 0 : significand_ >> drop;
     const std::uint64_t rest = drop == 64 ? significand_ : significand_ & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    kept += roundsUp(rest, half, kept);
     if (exponent_ < -1022) {
         return std::bit_cast<double>(sign | kept);  // 2^52 here is the least normal, as encoded
     }
@@ -198,11 +213,10 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::rounded(bool negative, std:
     std::uint64_t top = m.high();
     const std::uint64_t rest = m.low();
     std::int64_t e = scale + 127 - shift;
-    if (rest > kTop || (rest == kTop && (top & 1) != 0)) {
-        if (++top == 0) {
-            top = kTop;
-            ++e;
-        }
+    top += roundsUp(rest, kTop, top);
+    if (top == 0) {  // rounded up to the next power of two
+        top = kTop;
+        ++e;
     }
     return make(Kind::Finite, negative, static_cast<std::int32_t>(e), top);
 }
@@ -223,40 +237,52 @@ constexpr int BasicSoftExtended<W>::compareMagnitude(BasicSoftExtended a, BasicS
 }
 
 template <class W>
-constexpr BasicSoftExtended<W> BasicSoftExtended<W>::add(BasicSoftExtended a, BasicSoftExtended b) {
+constexpr BasicSoftExtended<W> BasicSoftExtended<W>::addSpecial(BasicSoftExtended a, BasicSoftExtended b) {
     if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN) return nanResult(a, b);
     if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
         if (a.kind_ == Kind::Infinite && b.kind_ == Kind::Infinite && a.negative_ != b.negative_) return invalid();
         return a.kind_ == Kind::Infinite ? a : b;
     }
-    if (b.kind_ == Kind::Zero) {
-        if (a.kind_ == Kind::Zero) return make(Kind::Zero, a.negative_ && b.negative_);
-        return a;
-    }
-    if (a.kind_ == Kind::Zero) return b;
-    const int c = compareMagnitude(a, b);
-    if (c == 0 && a.negative_ != b.negative_) return make(Kind::Zero, false);
-    if (c < 0) std::swap(a, b);
+    if (b.kind_ == Kind::Zero) return a.kind_ == Kind::Zero ? make(Kind::Zero, a.negative_ && b.negative_) : a;
+    return b;  // a is zero
+}
+
+// Written with selections rather than branches where the data decides: sums
+// of random elements would mispredict nearly every one.
+template <class W>
+constexpr BasicSoftExtended<W> BasicSoftExtended<W>::add(BasicSoftExtended a, BasicSoftExtended b) {
+    if (a.kind_ != Kind::Finite || b.kind_ != Kind::Finite) return addSpecial(a, b);
+    const bool same = a.negative_ == b.negative_;
+    if (!same && a.exponent_ == b.exponent_ && a.significand_ == b.significand_) return make(Kind::Zero, false);
+    const bool swap = (static_cast<int>(a.exponent_ < b.exponent_) |
+                       (static_cast<int>(a.exponent_ == b.exponent_) & static_cast<int>(a.significand_ < b.significand_))) != 0;
+    const std::int32_t bigExponent = swap ? b.exponent_ : a.exponent_;
+    const std::int32_t smallExponent = swap ? a.exponent_ : b.exponent_;
+    const std::uint64_t bigSignificand = swap ? b.significand_ : a.significand_;
+    const std::uint64_t smallSignificand = swap ? a.significand_ : b.significand_;
+    const bool negative = swap ? b.negative_ : a.negative_;
     // Two bits of headroom above the larger significand keep the sum inside
     // 128 bits; 62 bits below it and the sticky bit keep the rounding exact.
-    const W big = W::make(a.significand_ >> 2, a.significand_ << 62);
-    const W small = W::make(b.significand_ >> 2, b.significand_ << 62)
-                        .shiftedRightSticky(static_cast<int>(std::min<std::int64_t>(
-                            std::int64_t{a.exponent_} - b.exponent_, 128)));
-    const W sum = a.negative_ == b.negative_ ? big + small : big - small;
-    return rounded(a.negative_, std::int64_t{a.exponent_} - 125, sum);
+    const auto distance = std::min<std::int64_t>(std::int64_t{bigExponent} - smallExponent, 127);
+    const W high = W::make(bigSignificand >> 2, bigSignificand << 62);
+    W low = W::make(smallSignificand >> 2, smallSignificand << 62).shiftedRightSticky(static_cast<int>(distance));
+    low = W::make(same ? low.high() : ~low.high(), same ? low.low() : ~low.low());  // subtracting adds the complement
+    const W sum = high + low + W::make(0, same ? 0u : 1u);
+    return rounded(negative, std::int64_t{bigExponent} - 125, sum);
 }
 
 template <class W>
 constexpr BasicSoftExtended<W> BasicSoftExtended<W>::multiply(BasicSoftExtended a, BasicSoftExtended b) {
-    if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN) return nanResult(a, b);
     const bool negative = a.negative_ != b.negative_;
+    if (a.kind_ == Kind::Finite && b.kind_ == Kind::Finite) {
+        return rounded(negative, std::int64_t{a.exponent_} + b.exponent_ - 126, W::product(a.significand_, b.significand_));
+    }
+    if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN) return nanResult(a, b);
     if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
         if (a.kind_ == Kind::Zero || b.kind_ == Kind::Zero) return invalid();
         return make(Kind::Infinite, negative);
     }
-    if (a.kind_ == Kind::Zero || b.kind_ == Kind::Zero) return make(Kind::Zero, negative);
-    return rounded(negative, std::int64_t{a.exponent_} + b.exponent_ - 126, W::product(a.significand_, b.significand_));
+    return make(Kind::Zero, negative);
 }
 
 template <class W>

@@ -100,9 +100,8 @@ struct Native {
     }
     constexpr Native shiftedLeft(int n) const { return {v << n}; }
     constexpr Native shiftedRightSticky(int n) const {
-        if (n == 0) return *this;
         if (n >= 128) return {v != 0 ? 1u : 0u};
-        const U lost = v & ((U(1) << n) - 1);
+        const U lost = v & ((U(1) << n) - 1);  // n == 0 loses nothing
         return {(v >> n) | (lost != 0 ? 1u : 0u)};
     }
     static constexpr void divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& q,
