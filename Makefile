@@ -2,14 +2,17 @@
 JOBS ?= 2
 BUILD ?= build
 FUZZ_SECONDS ?= 60
+DIFFERENTIAL_CASES ?= 10000000
 WERROR := $(if $(CI),-DQUADRELO_WERROR=ON,)
 # The program alone, without tests or benchmarks: what run and install build,
 # so neither needs GoogleTest or Google Benchmark.
 RUN_BUILD ?= build-run
 PREFIX ?= /usr/local
 DESTDIR ?=
+# Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
+UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install test unit-test sanitize-test bench fuzz clean
+.PHONY: all build program run install test unit-test sanitize-test test-portable test-clang test-aarch64 differential bench fuzz clean
 
 all: build
 
@@ -31,8 +34,9 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD) --prefix "$(PREFIX)"
 
 # Every test: unit, session and end-to-end tests, then the unit and session
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: unit-test sanitize-test
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and once
+# more on the portable element arithmetic.
+test: unit-test sanitize-test test-portable
 
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
@@ -41,13 +45,44 @@ sanitize-test:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUADRELO_SANITIZE=address,undefined -DQUADRELO_BENCH=OFF $(WERROR)
 	cmake --build build-sanitize -j$(JOBS) --target quadrelo_tests
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j$(JOBS) -LE e2e
+		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+
+# x86-64 with the x87 unit left aside: the element arithmetic of aarch64 and
+# of every machine whose long double is not the x87 format.
+test-portable:
+	cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_PORTABLE_EXTENDED=ON -DQUADRELO_BENCH=OFF $(WERROR)
+	cmake --build build-portable -j$(JOBS) --target quadrelo quadrelo_tests
+	ctest --test-dir build-portable --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+
+# The program, the tests and the benchmarks with clang.
+test-clang:
+	CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	cmake --build build-clang -j$(JOBS)
+	ctest --test-dir build-clang --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+
+# Cross-built for 64-bit ARM (long double there is binary128, so the portable
+# arithmetic is chosen by itself) and run under user-mode QEMU.
+test-aarch64:
+	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_BENCH=OFF -DQUADRELO_GTEST_SOURCE=/usr/src/googletest $(WERROR)
+	cmake --build build-aarch64 -j$(JOBS) --target quadrelo quadrelo_tests
+	ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+
+# The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
+# cases per operation.
+differential:
+	cmake -S . -B build-differential -DCMAKE_BUILD_TYPE=Release -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
+	cmake --build build-differential -j$(JOBS) --target extended_differential
+	./build-differential/extended_differential $(DIFFERENTIAL_CASES)
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF
 	cmake --build build-bench -j$(JOBS) --target quadrelo_bench quadrelo
 	./build-bench/quadrelo_bench
 	bash tests/e2e/idle_test.sh build-bench/quadrelo
+	cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF -DQUADRELO_PORTABLE_EXTENDED=ON
+	cmake --build build-bench-portable -j$(JOBS) --target quadrelo_bench
+	./build-bench-portable/quadrelo_bench --benchmark_filter='SolveSystem100|MultiplySquare100'
 
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_FUZZ=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
@@ -55,4 +90,4 @@ fuzz:
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz $(RUN_BUILD)
+	rm -rf build build-sanitize build-portable build-clang build-aarch64 build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)

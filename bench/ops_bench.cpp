@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "matrix/extended.hpp"
 #include "matrix/matrix.hpp"
 #include "ops/solver.hpp"
 #include "ops/sum_product.hpp"
@@ -13,6 +14,9 @@ namespace quadrelo {
 namespace {
 
 constexpr int kSize = 100;
+
+// Which element arithmetic this build uses, shown beside each figure.
+const char* arithmetic() { return kHardwareExtended ? "x87 long double" : "portable emulation"; }
 
 // The solver scales each lower row by -pivot / (element below it); a dominant
 // diagonal with a strong first subdiagonal keeps those factors near 2, so the
@@ -42,6 +46,7 @@ void BM_SolveSystem100(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }
+    state.SetLabel(arithmetic());
 }
 BENCHMARK(BM_SolveSystem100)->Unit(benchmark::kMicrosecond);
 
@@ -62,6 +67,7 @@ void BM_MultiplySquare100(benchmark::State& state) {
         benchmark::DoNotOptimize(out->cell.data());
         benchmark::ClobberMemory();
     }
+    state.SetLabel(arithmetic());
 }
 BENCHMARK(BM_MultiplySquare100)->Unit(benchmark::kMicrosecond);
 

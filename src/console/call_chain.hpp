@@ -5,10 +5,22 @@
 // the routine returns or a failure passes through it.
 
 #include <cstdint>
-#include <source_location>
 #include <vector>
 
 namespace quadrelo {
+
+// A place in the program's source, taken where a call is written: as a
+// default argument, SourceSite::here() names the caller's file and line. The
+// compiler builtins do this with every compiler the program supports, also
+// where the standard library has no std::source_location.
+struct SourceSite {
+    const char* file;
+    std::uint32_t line;
+
+    static constexpr SourceSite here(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 struct FrameRecord {
     const char* routine;   // the routine's name, e.g. "SETMATRIXSIZE"
@@ -29,9 +41,8 @@ private:
 
 class Frame {
 public:
-    Frame(CallChain& chain, const char* routine, std::source_location where = std::source_location::current())
-        : chain_(chain) {
-        chain_.push({routine, where.file_name(), where.line()});
+    Frame(CallChain& chain, const char* routine, SourceSite where = SourceSite::here()) : chain_(chain) {
+        chain_.push({routine, where.file, where.line});
     }
     ~Frame() { chain_.pop(); }
     Frame(const Frame&) = delete;

@@ -32,12 +32,12 @@ std::string hex8(std::uint32_t value) {
 
 }  // namespace
 
-RunFailure::RunFailure(std::uint16_t code, const CallChain& chain, std::source_location checkSite)
+RunFailure::RunFailure(std::uint16_t code, const CallChain& chain, SourceSite checkSite)
     : std::runtime_error(code == kInvalidInput ? "Invalid input" : "Input/output error"), code_(code) {
     const auto& frames = chain.frames();
     if (!frames.empty()) {
         const FrameRecord& inner = frames.back();
-        stack_.push_back({addressOf(inner.routine, checkSite.line()), inner.routine, checkSite.file_name(), checkSite.line()});
+        stack_.push_back({addressOf(inner.routine, checkSite.line), inner.routine, checkSite.file, checkSite.line});
         for (std::size_t i = frames.size() - 1; i-- > 0 && stack_.size() <= kMaxChainLines;) {
             const FrameRecord& f = frames[i];
             stack_.push_back({addressOf(f.routine, f.line), f.routine, f.file, f.line});

@@ -4,7 +4,6 @@
 // writes the failure report and ends the run with status 217.
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,7 +24,7 @@ struct StackLine {
 
 class RunFailure : public std::runtime_error {
 public:
-    RunFailure(std::uint16_t code, const CallChain& chain, std::source_location checkSite);
+    RunFailure(std::uint16_t code, const CallChain& chain, SourceSite checkSite);
 
     const char* className() const { return "EInOutError"; }
     std::uint16_t code() const { return code_; }

@@ -60,7 +60,7 @@ void NumberInput::DISCARDLINE() {
     }
 }
 
-void NumberInput::CHECKIO(std::source_location where) {
+void NumberInput::CHECKIO(SourceSite where) {
     if (pending_ == 0) return;
     const std::uint16_t code = pending_;
     pending_ = 0;

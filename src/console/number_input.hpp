@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,7 @@ public:
     void READREAL(double& target);
     void DISCARDLINE();
     // Raises the run's failure when a read has rejected its token.
-    void CHECKIO(std::source_location where = std::source_location::current());
+    void CHECKIO(SourceSite where = SourceSite::here());
 
 private:
     std::string_view token();

@@ -1,6 +1,5 @@
 #include "ops/scaling.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 #include "matrix/extended.hpp"
@@ -9,21 +8,19 @@ namespace quadrelo {
 
 namespace {
 
-// Bounds of the signed 64-bit range, exact in the 64-bit significand.
-constexpr EXTENDED kInt64Low = -9223372036854775808.0L;   // -2^63
-constexpr EXTENDED kInt64High = 9223372036854775808.0L;   //  2^63 (excluded)
+// Bounds of the signed 64-bit range, exact in binary64 and in the 64-bit significand.
+constexpr double kInt64Low = -0x1p63;
+constexpr double kInt64High = 0x1p63;  // excluded
 
 }  // namespace
 
 double scaledElement(double k, double v) {
     const EXTENDED product = ext(k) * ext(v);
-    if (!std::isfinite(product)) {
+    if (!isFinite(product)) {
         return static_cast<double>(product);  // infinities and NaN have no integer
     }
-    // nearbyint rounds in the current mode, which the program never changes
-    // from to-nearest, ties to even.
-    const EXTENDED rounded = std::nearbyint(product);
-    if (rounded < kInt64Low || rounded >= kInt64High) {
+    const EXTENDED rounded = roundedToEven(product);
+    if (rounded < ext(kInt64Low) || rounded >= ext(kInt64High)) {
         // Beyond the integer's range the product is whole already: keep it.
         return static_cast<double>(product);
     }
