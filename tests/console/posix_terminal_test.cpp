@@ -149,17 +149,21 @@ TEST(PosixTerminal, TheEndGivesTheSignalsBackAndAContinueTakesNothing) {
     const auto failed = inChild(pty, [] {
         std::vector<std::string> problems;
         ::signal(SIGINT, interruptedBefore);
+        const int signals[] = {SIGINT, SIGCONT, SIGTSTP, SIGSEGV, SIGABRT, SIGTERM};
+        std::vector<void (*)(int)> before;
+        for (int sig : signals) before.push_back(handlerOf(sig));
         struct termios original {};
         ::tcgetattr(STDIN_FILENO, &original);
         PosixTerminal terminal;
         struct termios now {};
         ::tcgetattr(STDIN_FILENO, &now);
         if (sameModes(now, original)) problems.push_back("the terminal was not taken");
-        if (handlerOf(SIGSEGV) == SIG_DFL) problems.push_back("no fault handler while running");
+        if (handlerOf(SIGCONT) == before[1]) problems.push_back("no continue handler while running");
         terminal.restore();
-        if (handlerOf(SIGINT) != interruptedBefore) problems.push_back("SIGINT not given back");
-        for (int sig : {SIGCONT, SIGTSTP, SIGSEGV, SIGABRT, SIGTERM}) {
-            if (handlerOf(sig) != SIG_DFL) problems.push_back("signal " + std::to_string(sig) + " not given back");
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (handlerOf(signals[i]) != before[i]) {
+                problems.push_back("signal " + std::to_string(signals[i]) + " not given back");
+            }
         }
         ::raise(SIGCONT);
         ::tcgetattr(STDIN_FILENO, &now);
