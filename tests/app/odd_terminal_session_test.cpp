@@ -78,7 +78,7 @@ const OddSize kSizes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OddTerminalSession, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<OddSize>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OddSize>& test) { return std::string(test.param.name); });
 
 // The wide window shows the tour's results without scrolling: the menu from
 // the first row, with the size and the mode the tour set.

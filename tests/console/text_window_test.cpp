@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"last_cell_scrolls_at_once", 2, 2, "abcd", {"cd", "  "}, 1, 2},
         WriteCase{"line_end_on_last_row_scrolls", 3, 2, "a\r\nb\r\nc", {"b  ", "c  "}, 2, 2},
         WriteCase{"control_codes_other_than_the_four_are_shown", 4, 1, std::string("\x1b\x01", 2), {"\x1b\x01  "}, 3, 1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(TextWindow, ScrolledInRowTakesTheAttributeInEffect) {
     TextWindow w(3, 2, 0x07);

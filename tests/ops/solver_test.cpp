@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"OneUnknown", {{4, 8}}, SolveOutcome::Unique, {2}, {{4, 8}}},
         SolveCase{"OneUnknownZeroCoefficient", {{0, 8}}, SolveOutcome::NoSolution, {}, {{0, 8}}},
         SolveCase{"OneUnknownAllZero", {{0, 0}}, SolveOutcome::Infinite, {}, {{0, 0}}}),
-    [](const ::testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<SolveCase>& test) { return std::string(test.param.label); });
 
 // Systems whose elimination meets a zero pivot or a zero below a pivot: the
 // rows are exchanged or left alone instead of dividing by zero.
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                   SolveOutcome::Infinite, {}, {}},
         SolveCase{"ZeroMatrixZeroRightHandSides", {{0, 0, 0}, {0, 0, 0}}, SolveOutcome::Infinite, {}, {}},
         SolveCase{"ZeroMatrixOneRightHandSide", {{0, 0, 0}, {0, 0, 4}}, SolveOutcome::NoSolution, {}, {}}),
-    [](const ::testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<SolveCase>& test) { return std::string(test.param.label); });
 
 TEST(Solve, NearSingularLeavesTinyPivotAndRightHandSide) {
     auto m = std::make_unique<MATRIX>();
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         NonFiniteCase{"OverflowingElimination",
                       {{1e300, 1, 1}, {1e-300, 1, 2}},
                       SolveOutcome::Unique, {kNaN, kNaN}}),
-    [](const ::testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<NonFiniteCase>& test) { return std::string(test.param.label); });
 
 // The elimination exactly as the program has always done it, without row
 // exchanges; valid only when it meets no zero divisor.

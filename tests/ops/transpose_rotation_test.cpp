@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 2, 3, 10}, {4, 5, 6, 20}, {7, 8, 9, 30}},
                  {{7, 4, 1, 10}, {8, 5, 2, 20}, {9, 6, 3, 30}}},
         TurnCase{"One_L", 1, 1, false, {{5, 6}}, {{5, 6}}}),
-    [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TurnCase>& test) { return std::string(test.param.name); });
 
 // Against the definition of a quarter turn, at every size: the square moves as
 // a whole and every other cell of the store stays.
