@@ -114,7 +114,7 @@ TEST_F(RendererTest, AfterTheLastColumnTheCursorIsPlacedExplicitly) {
 }
 
 TEST_F(RendererTest, GapsOfUpToFourCellsAreWrittenAgainLongerOnesJumpedOver) {
-    window.write("0123456789abcdefghij");
+    window.write("0123456789abcdefghi");
     window.put('\r');
     frame();
     window.write("X1234Y");
