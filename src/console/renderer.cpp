@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "console/escapes.hpp"
 #include "console/glyphs.hpp"
@@ -240,6 +241,20 @@ int Renderer::repaint(std::string& out, const TextWindow& window) {
     return paint(out, window, Start::Erase, 0, 0);
 }
 
+// How many view rows of the window look as the terminal shows them once its
+// rows are moved up by `shift` (down when negative).
+int Renderer::rowsMatching(const TextWindow& window, int shift) {
+    int matches = 0;
+    for (int row = std::max(1, 1 - shift); row <= std::min(viewRows_, viewRows_ - shift); ++row) {
+        const Cell* cells = windowRow(window, row);
+        const Shown* shown = shownRow(row + shift);
+        int col = 0;
+        while (col < viewCols_ && looksSame(cells[col], shown[col])) ++col;
+        matches += col == viewCols_;
+    }
+    return matches;
+}
+
 // The bytes of a frame that is not a repaint: rows the window did not change
 // are left alone unless every row changed, when moving rows or erasing the
 // screen first may pay; the cheapest start, the cursor's last move counted,
@@ -258,6 +273,28 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
         esc::appendMove(last, r.cursorCol_, r.cursorRow_, cursorCol, cursorRow);
         return bytes.size() + last.size();
     };
+    // Only starts that could pay are tried: moving rows where more of them
+    // would then match than match as they are, erasing where most do not.
+    int shifts[8];
+    int count = 0;
+    int bestMatches = 0;
+    if (scroll > 0 && scroll < viewRows_) {
+        shifts[count++] = scroll;
+        bestMatches = rowsMatching(window, scroll);
+    } else if (scroll == 0) {
+        const int unmoved = rowsMatching(window, 0);
+        bestMatches = unmoved;
+        for (int shift : {-3, -2, -1, 1, 2, 3}) {
+            // Moved by |shift|, at most the other rows can match.
+            if (viewRows_ - std::abs(shift) <= unmoved) continue;
+            const int matches = rowsMatching(window, shift);
+            if (matches > unmoved) shifts[count++] = shift;
+            bestMatches = std::max(bestMatches, matches);
+        }
+    }
+    const bool erase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window) && 2 * bestMatches < viewRows_;
+    if (count == 0 && !erase) return paint(out, window, Start::Diff, scroll, 0);
+
     Renderer best = *this;
     int runs = best.paint(out, window, Start::Diff, scroll, 0);
     std::size_t bestCost = cost(best, out);
@@ -272,14 +309,8 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
             runs = trialRuns;
         }
     };
-    if (scroll > 0 && scroll < viewRows_) consider(Start::Shift, scroll);
-    // A window cleared and written again often holds what the terminal
-    // shows a few rows higher or lower (the menu after a display that
-    // scrolled it): moving the rows back may save most of it.
-    for (int shift : {-3, -2, -1, 1, 2, 3}) {
-        if (scroll == 0 && shift < viewRows_ && -shift < viewRows_) consider(Start::Shift, shift);
-    }
-    if (backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window)) consider(Start::Erase, 0);
+    for (int i = 0; i < count; ++i) consider(Start::Shift, shifts[i]);
+    if (erase) consider(Start::Erase, 0);
     *this = std::move(best);
     return runs;
 }

@@ -63,6 +63,7 @@ private:
 
     int repaint(std::string& out, const TextWindow& window);
     int drawChanges(std::string& out, const TextWindow& window);
+    int rowsMatching(const TextWindow& window, int shift);
     int paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll);
     void shiftRows(std::string& out, const TextWindow& window, int lines);
     void eraseScreen(std::string& out, std::uint8_t attr);
