@@ -6,12 +6,7 @@
 # and read back with its colour.)
 source "$(dirname "$0")/lib.sh"
 start_program 80 25
-keys a
-wait_for_text "max 100" || fail "the size prompt"
-keys 4 Enter
-wait_for_text "Velkost matice:  4" || fail "size 4"
-keys d
-wait_for_text "0.00     0.00     0.00     0.00" || fail "the display"
+show_display_at_size_4
 expect_black_rows "0.00     0.00" "display row before the stop"
 pid=$(pane_pid)
 

@@ -186,3 +186,13 @@ expect_black_rows() {
     local r
     for r in $(screen | grep -nF -- "$1" | cut -d: -f1); do expect_black_row "$r" "$2"; done
 }
+
+# Sets the matrix size to 4 and shows the matrix (zeros after start-up).
+show_display_at_size_4() {
+    keys a
+    wait_for_text "max 100" || fail "the size prompt"
+    keys 4 Enter
+    wait_for_text "Velkost matice:  4" || fail "size 4"
+    keys d
+    wait_for_text "0.00     0.00     0.00     0.00" || fail "the display"
+}

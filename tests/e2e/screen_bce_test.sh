@@ -19,12 +19,7 @@ tm -f /dev/null new-session -d -s "$PANE" -x 80 -y 25 \
     "SCREENDIR=$SCREENDIR screen -c $WORK/screenrc -S $SNAME $BIN"
 wait_for_text "Velkost matice" || fail "the menu did not appear under screen"
 
-keys a
-wait_for_text "max 100" || fail "the size prompt"
-keys 4 Enter
-wait_for_text "Velkost matice:  4" || fail "size 4"
-keys d
-wait_for_text "0.00     0.00     0.00     0.00" || fail "the display"
+show_display_at_size_4
 expect_black_rows "0.00     0.00" "display row"
 expect_black_row "$(row_of 'x) Koniec')" "menu row"
 expect_black_row "$(row_of 'h) Slimak')" "menu row"
