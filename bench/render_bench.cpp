@@ -1,8 +1,9 @@
 // What a frame costs on the wire, and how long a key takes to reach its frame.
 //
 // Byte figures: the real program runs a key script against an in-memory
-// terminal that keeps a copy of the text window at every wait for a key; the
-// real renderer then replays those windows into a buffer. Each figure is set
+// terminal with background-colour erase that keeps a copy of the text window
+// at every wait for a key; the real renderer then replays those windows into
+// a buffer. Each figure is set
 // beside two others computed here, apart from the renderer's code:
 //   bound  the least a diffing renderer must send: for every run of cells
 //          that look different, one cursor placement, one SGR per change of
@@ -148,6 +149,7 @@ void frameBytes(benchmark::State& state, const Recording& rec, std::size_t targe
         return;
     }
     Renderer before;
+    before.setBackgroundErase(true);
     before.resize(rec.columns, rec.rows);
     BoundModel bound;
     for (std::size_t i = 0; i < target; ++i) {
@@ -180,7 +182,7 @@ void frameBytes(benchmark::State& state, const Recording& rec, std::size_t targe
 
 const Recording& menuRecording() {
     // Start menu, "y" (the mode line changes), "q" (selects nothing: the same menu again).
-    static const Recording rec = record(80, 25, {"y", "q"});
+    static const Recording rec = record(80, 25, {"y", "q"}, nullptr, true);
     return rec;
 }
 
@@ -188,7 +190,7 @@ const Recording& displayRecording(int columns, int rows) {
     static std::optional<Recording> large;
     static std::optional<Recording> small;
     auto& slot = columns > 80 ? large : small;
-    if (!slot) slot = record(columns, rows, {"d"}, equationSystem100);
+    if (!slot) slot = record(columns, rows, {"d"}, equationSystem100, true);
     return *slot;
 }
 

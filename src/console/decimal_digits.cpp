@@ -147,7 +147,7 @@ constexpr std::array<PowerOfTen, kMaxQ - kMinQ + 1> makePowersOfTen() {
     std::array<PowerOfTen, kMaxQ - kMinQ + 1> table{};
     BigUnsigned power(1);
     for (int q = 0; q <= kMaxQ; ++q) {
-        table[q - kMinQ] = top128Bits(power, 0);
+        table[static_cast<std::size_t>(q - kMinQ)] = top128Bits(power, 0);
         power.multiplySmall(10);
     }
     // 10^-n = 2^-n * 5^-n, with 5^-n taken as floor(2^K / 5^n) * 2^-K; repeated
@@ -158,7 +158,7 @@ constexpr std::array<PowerOfTen, kMaxQ - kMinQ + 1> makePowersOfTen() {
     inverse.size = 20;
     for (int n = 1; n <= -kMinQ; ++n) {
         inverse.divideSmall(5);
-        table[-n - kMinQ] = top128Bits(inverse, -n - kK);
+        table[static_cast<std::size_t>(-n - kMinQ)] = top128Bits(inverse, -n - kK);
     }
     return table;
 }
@@ -263,7 +263,7 @@ Exactness exactness(const Binary& b, int q) {
 // one half; otherwise it reports false and leaves its integer part in `out` as
 // the starting guess for the exact path.
 bool scaleFast(const Binary& b, int q, Scaled& out) {
-    const PowerOfTen& c = kPowersOfTen[q - kMinQ];
+    const PowerOfTen& c = kPowersOfTen[static_cast<std::size_t>(q - kMinQ)];
     const Uint128 low = static_cast<Uint128>(b.mantissa) * c.low;
     const Uint128 high = static_cast<Uint128>(b.mantissa) * c.high + (low >> 64);  // bits 64..
     // y = product * 2^-shift; y in [10^16, 10^18) and product in [2^179, 2^181)

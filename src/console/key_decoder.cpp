@@ -209,7 +209,7 @@ constexpr std::array<std::uint8_t, 128> makeAltCodes() {
     put(";'`", 39); put(":\"~", 39);
     put("\\", 43); put("|", 43);
     put(",./", 51); put("<>?", 51);
-    for (int c = 1; c <= 26; ++c) codes[c] = codes['a' + c - 1];  // Alt wins over Ctrl
+    for (std::size_t c = 1; c <= 26; ++c) codes[c] = codes['a' + c - 1];  // Alt wins over Ctrl
     codes[8] = codes[127] = 14;   // Backspace
     codes[9] = 0;                 // Tab: the desktop takes Alt+Tab
     codes[10] = codes[13] = 166;  // Enter, Ctrl+Enter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "console/escapes.hpp"
 #include "console/glyphs.hpp"
@@ -69,10 +70,24 @@ void Renderer::setColours(std::string& out, const Cell& cell) {
     bg_ = bg;
 }
 
-void Renderer::eraseScreen(std::string& out, std::uint8_t attr) {
+void Renderer::setBackground(std::string& out, std::uint8_t attr) {
     const int bg = esc::backgroundCode(attr);
     esc::appendColours(out, -1, bg != bg_ ? bg : -1);
     bg_ = bg;
+}
+
+// The background most blanks of the view have: the one to erase with.
+std::uint8_t Renderer::commonBackground(const TextWindow& window) const {
+    std::array<int, 16> counts{};
+    for (int r = 1; r <= viewRows_; ++r) {
+        const Cell* cells = windowRow(window, r);
+        for (int c = 0; c < viewCols_; ++c) counts[static_cast<std::size_t>(cells[c].attr >> 4)] += isBlank(cells[c]);
+    }
+    return static_cast<std::uint8_t>((std::max_element(counts.begin(), counts.end()) - counts.begin()) << 4);
+}
+
+void Renderer::eraseScreen(std::string& out, std::uint8_t attr) {
+    setBackground(out, attr);
     out += esc::kEraseScreen;
     std::fill(shown_.begin(), shown_.end(), Shown{' ', attr, backgroundErase_});
 }
@@ -83,11 +98,7 @@ void Renderer::eraseScreen(std::string& out, std::uint8_t attr) {
 // the window stay put.
 void Renderer::shiftRows(std::string& out, const TextWindow& window, int lines) {
     const std::uint8_t fill = window.at(window.width(), lines > 0 ? window.height() : 1).attr;
-    if (backgroundErase_) {
-        const int bg = esc::backgroundCode(fill);
-        esc::appendColours(out, -1, bg != bg_ ? bg : -1);
-        bg_ = bg;
-    }
+    if (backgroundErase_) setBackground(out, fill);
     const bool margins = viewRows_ < terminalRows(window);
     if (margins) {
         esc::appendMargins(out, 1, viewRows_);  // also puts the cursor home
@@ -160,9 +171,7 @@ int Renderer::drawRuns(std::string& out, const Cell* cells, Shown* shown, int ro
 
 void Renderer::eraseLineEnd(std::string& out, Shown* shown, int row, int fromCol, std::uint8_t attr) {
     moveTo(out, fromCol, row);
-    const int bg = esc::backgroundCode(attr);
-    esc::appendColours(out, -1, bg != bg_ ? bg : -1);
-    bg_ = bg;
+    setBackground(out, attr);
     out += esc::kEraseLineEnd;
     std::fill(shown + fromCol - 1, shown + viewCols_, Shown{' ', attr, true});
 }
@@ -210,13 +219,7 @@ int Renderer::paint(std::string& out, const TextWindow& window, Start start, int
         if (scroll > 0 && scroll == shiftForScroll) forcedFrom = viewRows_ - scroll + 1;
     } else if (start == Start::Erase || scroll > 0) {
         if (start == Start::Erase) {
-            std::array<int, 16> counts{};
-            for (int r = 1; r <= viewRows_; ++r) {
-                const Cell* cells = windowRow(window, r);
-                for (int c = 0; c < viewCols_; ++c) counts[static_cast<std::size_t>(cells[c].attr >> 4)] += isBlank(cells[c]);
-            }
-            const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
-            eraseScreen(out, static_cast<std::uint8_t>(most << 4));
+            eraseScreen(out, commonBackground(window));
             ++runs;
         }
         forcedFrom = 1;
@@ -238,49 +241,85 @@ int Renderer::repaint(std::string& out, const TextWindow& window) {
     return paint(out, window, Start::Erase, 0, 0);
 }
 
+// How many view rows of the window look as the terminal shows them once its
+// rows are moved up by `shift` (down when negative).
+int Renderer::rowsMatching(const TextWindow& window, int shift) {
+    int matches = 0;
+    for (int row = std::max(1, 1 - shift); row <= std::min(viewRows_, viewRows_ - shift); ++row) {
+        const Cell* cells = windowRow(window, row);
+        const Shown* shown = shownRow(row + shift);
+        int col = 0;
+        while (col < viewCols_ && looksSame(cells[col], shown[col])) ++col;
+        matches += col == viewCols_;
+    }
+    return matches;
+}
+
+// The bytes of a frame that is not a repaint: rows the window did not change
+// are left alone unless every row changed, when moving rows or erasing the
+// screen first may pay; the cheapest start, the cursor's last move counted,
+// wins. Returns the runs it took.
+int Renderer::drawChanges(std::string& out, const TextWindow& window) {
+    const std::uint64_t moved = window.scrolled() - seenScrolled_;
+    const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
+    bool everyRow = true;
+    for (int row = 1; row <= viewRows_ && everyRow && scroll == 0; ++row) everyRow = window.rowStamp(row + offRow_) > seenStamp_;
+    if (!everyRow) return paint(out, window, Start::Diff, 0, 0);
+
+    const int cursorCol = window.col() - offCol_;
+    const int cursorRow = window.row() - offRow_;
+    const auto cost = [&](const Renderer& r, const std::string& bytes) {
+        std::string last;
+        esc::appendMove(last, r.cursorCol_, r.cursorRow_, cursorCol, cursorRow);
+        return bytes.size() + last.size();
+    };
+    // Only starts that could pay are tried: moving rows where more of them
+    // would then match than match as they are, erasing where most do not.
+    int shifts[8];
+    int count = 0;
+    int bestMatches = 0;
+    if (scroll > 0 && scroll < viewRows_) {
+        shifts[count++] = scroll;
+        bestMatches = rowsMatching(window, scroll);
+    } else if (scroll == 0) {
+        const int unmoved = rowsMatching(window, 0);
+        bestMatches = unmoved;
+        for (int shift : {-3, -2, -1, 1, 2, 3}) {
+            // Moved by |shift|, at most the other rows can match.
+            if (viewRows_ - std::abs(shift) <= unmoved) continue;
+            const int matches = rowsMatching(window, shift);
+            if (matches > unmoved) shifts[count++] = shift;
+            bestMatches = std::max(bestMatches, matches);
+        }
+    }
+    const bool erase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window) && 2 * bestMatches < viewRows_;
+    if (count == 0 && !erase) return paint(out, window, Start::Diff, scroll, 0);
+
+    Renderer best = *this;
+    int runs = best.paint(out, window, Start::Diff, scroll, 0);
+    std::size_t bestCost = cost(best, out);
+    const auto consider = [&](Start start, int shift) {
+        Renderer trial = *this;
+        std::string bytes;
+        const int trialRuns = trial.paint(bytes, window, start, shift, scroll);
+        if (cost(trial, bytes) < bestCost) {
+            bestCost = cost(trial, bytes);
+            best = std::move(trial);
+            out = std::move(bytes);
+            runs = trialRuns;
+        }
+    };
+    for (int i = 0; i < count; ++i) consider(Start::Shift, shifts[i]);
+    if (erase) consider(Start::Erase, 0);
+    *this = std::move(best);
+    return runs;
+}
+
 std::string Renderer::frame(const TextWindow& window) {
     const bool sameView = placeView(window);
     const bool repainting = !known_ || !sameView || window.changeStamp() < seenStamp_ || window.scrolled() < seenScrolled_;
     std::string body;
-    int runs = 0;
-    if (repainting) {
-        runs = repaint(body, window);
-    } else {
-        const std::uint64_t moved = window.scrolled() - seenScrolled_;
-        const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
-        // Moving rows or erasing the screen can only pay when every row changed.
-        bool everyRow = true;
-        for (int row = 1; row <= viewRows_ && everyRow && scroll == 0; ++row) everyRow = window.rowStamp(row + offRow_) > seenStamp_;
-        const bool canErase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window);
-        if (!everyRow) {
-            runs = paint(body, window, Start::Diff, 0, 0);
-        } else {
-            // Several ways to start are worth trying: keep the cheapest.
-            Renderer best = *this;
-            runs = best.paint(body, window, Start::Diff, scroll, 0);
-            const auto consider = [&](Start start, int shift) {
-                Renderer trial = *this;
-                std::string bytes;
-                const int trialRuns = trial.paint(bytes, window, start, shift, scroll);
-                if (bytes.size() < body.size()) {
-                    best = std::move(trial);
-                    body = std::move(bytes);
-                    runs = trialRuns;
-                }
-            };
-            if (scroll > 0 && scroll < viewRows_) consider(Start::Shift, scroll);
-            // A window cleared and written again often holds what the
-            // terminal shows a few rows higher or lower (the menu after a
-            // display that scrolled it): moving the rows back may save most.
-            if (scroll == 0) {
-                for (int shift : {-3, -2, -1, 1, 2, 3}) {
-                    if (shift < viewRows_ && -shift < viewRows_) consider(Start::Shift, shift);
-                }
-            }
-            if (canErase) consider(Start::Erase, 0);
-            *this = std::move(best);
-        }
-    }
+    const int runs = repainting ? repaint(body, window) : drawChanges(body, window);
     moveTo(body, window.col() - offCol_, window.row() - offRow_);
     seenStamp_ = window.changeStamp();
     seenScrolled_ = window.scrolled();

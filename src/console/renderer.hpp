@@ -62,9 +62,13 @@ private:
     Shown* shownRow(int viewRow) { return shown_.data() + static_cast<std::size_t>(viewRow - 1) * static_cast<std::size_t>(viewCols_); }
 
     int repaint(std::string& out, const TextWindow& window);
+    int drawChanges(std::string& out, const TextWindow& window);
+    int rowsMatching(const TextWindow& window, int shift);
     int paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll);
     void shiftRows(std::string& out, const TextWindow& window, int lines);
     void eraseScreen(std::string& out, std::uint8_t attr);
+    std::uint8_t commonBackground(const TextWindow& window) const;
+    void setBackground(std::string& out, std::uint8_t attr);
     int drawRow(std::string& out, const TextWindow& window, int row);
     int drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol);
     void eraseLineEnd(std::string& out, Shown* shown, int row, int fromCol, std::uint8_t attr);

@@ -245,8 +245,8 @@ private:
         std::string s = sign() + std::string(pick(3) == 0 ? pick(5) : 0, '0') + randomDigits(pick(32));
         if (pick(3) != 0) s += "." + std::string(pick(3) == 0 ? pick(30) : 0, '0') + randomDigits(pick(32));
         if (pick(3) != 0) {
-            const int range = wideExponent ? 700 : 40;
-            const int e = static_cast<int>(pick(2 * range + 1)) - range;
+            const unsigned range = wideExponent ? 700 : 40;
+            const int e = static_cast<int>(pick(2 * range + 1)) - static_cast<int>(range);
             s += (pick(2) ? "e" : "E") + std::string(e >= 0 && pick(2) ? "+" : "") + std::to_string(e);
         }
         return s;

@@ -86,8 +86,8 @@ Expansion expand(double v) {
     const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     const int exp2 = biased == 0 ? -1074 : biased - 1075;
     // |v| = mantissa * 2^exp2 = (mantissa * 5^-exp2) * 10^exp2 when exp2 < 0.
-    const Big n = exp2 >= 0 ? timesMantissa(powerTable(2, 972)[exp2], mantissa)
-                            : timesMantissa(powerTable(5, 1075)[-exp2], mantissa);
+    const Big n = exp2 >= 0 ? timesMantissa(powerTable(2, 972)[static_cast<std::size_t>(exp2)], mantissa)
+                            : timesMantissa(powerTable(5, 1075)[static_cast<std::size_t>(-exp2)], mantissa);
     std::string digits = std::to_string(n.back());
     std::size_t i = n.size() - 1;
     char group[16];

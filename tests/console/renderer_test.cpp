@@ -46,6 +46,36 @@ protected:
     Renderer renderer;
 };
 
+// The cheapest way between two places, each kind of motion where it wins.
+TEST(CursorMotion, TakesTheShortestSequence) {
+    const struct {
+        int fromCol, fromRow, toCol, toRow;
+        const char* bytes;
+    } cases[] = {
+        {5, 3, 5, 3, ""},
+        {5, 3, 1, 3, "\r"},
+        {5, 3, 2, 3, "\b\b\b"},            // three backspaces, three bytes
+        {9, 3, 2, 3, "\x1b[7D"},             // beats seven backspaces
+        {15, 3, 2, 3, "\x1b[2G"},            // beats CSI 13 D
+        {5, 3, 6, 3, "\x1b[C"},
+        {5, 3, 17, 3, "\x1b[12C"},
+        {1, 3, 1, 4, "\n"},                  // LF only from column 1
+        {5, 3, 1, 4, "\r\n"},
+        {5, 3, 5, 4, "\x1b[B"},
+        {5, 9, 5, 2, "\x1b[7A"},
+        {5, 120, 5, 2, "\x1b[2d"},           // beats CSI 118 A
+        {5, 3, 1, 7, "\x1b[7H"},
+        {5, 3, 4, 7, "\x1b[7;4H"},
+        {0, 0, 1, 1, "\x1b[H"},              // place not known: an address
+        {0, 0, 3, 1, "\x1b[1;3H"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        esc::appendMove(out, c.fromCol, c.fromRow, c.toCol, c.toRow);
+        EXPECT_EQ(out, c.bytes) << c.fromCol << "," << c.fromRow << " to " << c.toCol << "," << c.toRow;
+    }
+}
+
 class NoBackgroundEraseTest : public RendererTest {
 protected:
     NoBackgroundEraseTest() : RendererTest(false) {}
@@ -84,7 +114,7 @@ TEST_F(RendererTest, AfterTheLastColumnTheCursorIsPlacedExplicitly) {
 }
 
 TEST_F(RendererTest, GapsOfUpToFourCellsAreWrittenAgainLongerOnesJumpedOver) {
-    window.write("0123456789abcdefghij");
+    window.write("0123456789abcdefghi");
     window.put('\r');
     frame();
     window.write("X1234Y");
