@@ -15,6 +15,8 @@
 //   CSI n M / n L      delete / insert n lines at the cursor: the rows below
 //                      move up / down inside the margins, and nothing reaches
 //                      the scrollback
+//   ESC 7 / ESC 8      save / restore the cursor (around the margins' reset on
+//                      the way out, which would otherwise put it home)
 //   CSI fg ; bg m      text colour 30-37 / 90-97 and background 40-47 / 100-107
 //   CSI 0 m            the terminal's own colours again (on the way out)
 //   CSI 22 ; 0 t       save the window title; CSI 23 ; 0 t restores it
@@ -41,6 +43,8 @@ inline constexpr std::string_view kEraseScreen = "\x1b[2J";
 inline constexpr std::string_view kEraseLineEnd = "\x1b[K";
 inline constexpr std::string_view kResetMargins = "\x1b[r";
 inline constexpr std::string_view kResetColours = "\x1b[0m";
+inline constexpr std::string_view kSaveCursor = "\x1b" "7";
+inline constexpr std::string_view kRestoreCursor = "\x1b" "8";
 inline constexpr std::string_view kSaveTitle = "\x1b[22;0t";
 inline constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
 

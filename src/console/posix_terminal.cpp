@@ -70,9 +70,10 @@ struct TtyState {
 TtyState tty;
 
 // The bytes that give the terminal back its own colours, a visible cursor and
-// its own title, and end a frame that a signal may have cut short.
-constexpr std::string_view kRestoreParts[] = {esc::kSyncEnd, esc::kResetColours, esc::kShowCursor,
-                                              esc::kRestoreTitle};
+// its own title, and end a frame that a signal may have cut short (that frame
+// may have left scroll margins set; resetting them must not move the cursor).
+constexpr std::string_view kRestoreParts[] = {esc::kSyncEnd,      esc::kSaveCursor, esc::kResetMargins, esc::kRestoreCursor,
+                                              esc::kResetColours, esc::kShowCursor, esc::kRestoreTitle};
 constexpr std::size_t kRestoreSize = [] {
     std::size_t size = 0;
     for (std::string_view part : kRestoreParts) size += part.size();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/vt_screen.hpp"
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -139,6 +141,40 @@ TEST(PosixTerminal, KeysTypedBeforeTheEndStayQueued) {
         return problems;
     });
     EXPECT_EQ(failed, std::vector<std::string>{});
+}
+
+// Everything the terminal has been sent so far, read from the user's side.
+std::string sent(const Pty& pty) {
+    std::string out;
+    char buffer[4096];
+    struct pollfd p {pty.master, POLLIN, 0};
+    while (::poll(&p, 1, 50) > 0) {
+        const ssize_t n = ::read(pty.master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+// A frame cut short by a signal may leave scroll margins set; the hand-back
+// clears them, or the shell would scroll inside them, and leaves the cursor
+// where it was, or the shell's prompt would land on the window's first row.
+TEST(PosixTerminal, HandingBackClearsScrollMarginsAndKeepsTheCursor) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const auto failed = inChild(pty, [] {
+        PosixTerminal terminal;
+        terminal.write("\x1b[2;4r\x1b[6;5H");  // margins over rows 2..4, cursor below them
+        terminal.restore();
+        return std::vector<std::string>{};
+    });
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    testing::VtScreen screen(20, 6);
+    screen.feed(sent(pty));
+    EXPECT_EQ(screen.col(), 5);
+    EXPECT_EQ(screen.row(), 6);
+    screen.feed("\n");  // on the last row: the whole screen scrolls, once margins are gone
+    EXPECT_EQ(screen.scrollback(), 1);
 }
 
 // Once the terminal is handed back for good, the signals are handled as they

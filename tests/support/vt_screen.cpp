@@ -210,6 +210,12 @@ void VtScreen::feed(std::string_view bytes) {
                 csi(std::string_view(p).substr(2, p.size() - 3), static_cast<char>(last));
             } else if (p[1] == ']') {
                 if (p.back() != '\a') continue;
+            } else if (p[1] == '7') {
+                saved_ = {col_, row_, pen_};
+            } else if (p[1] == '8') {
+                col_ = saved_.col;
+                row_ = saved_.row;
+                pen_ = saved_.pen;
             } else {
                 unexpected += "[esc]";
             }

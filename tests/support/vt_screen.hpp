@@ -66,6 +66,11 @@ private:
     int top_ = 1;  // scroll margins
     int bottom_;
     VtCell pen_;  // the current colours (its character unused)
+    struct Saved {
+        int col = 1;
+        int row = 1;
+        VtCell pen;
+    } saved_;  // by ESC 7, for ESC 8
     bool cursorVisible_ = true;
     bool sync_ = false;
     int scrollback_ = 0;
