@@ -295,8 +295,7 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::divide(BasicSoftExtended a,
     if (b.kind_ == Kind::Infinite) return make(Kind::Zero, negative);
     if (b.kind_ == Kind::Zero) return a.kind_ == Kind::Zero ? invalid() : make(Kind::Infinite, negative);
     if (a.kind_ == Kind::Zero) return make(Kind::Zero, negative);
-    // A 64-bit quotient and its remainder: the remainder against half the
-    // divisor decides the rounding exactly.
+    // A 64-bit quotient and its remainder, which decides the rounding exactly.
     const bool atLeast = a.significand_ >= b.significand_;
     std::uint64_t q = 0;
     std::uint64_t r = 0;
@@ -306,14 +305,13 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::divide(BasicSoftExtended a,
         W::divide(a.significand_, 0, b.significand_, q, r);
     }
     std::int64_t e = std::int64_t{a.exponent_} - b.exponent_ - (atLeast ? 0 : 1);
-    // r < divisor < 2^64; compare 2r with the divisor without overflow.
-    const bool above = r > b.significand_ - r;
-    const bool tie = r == b.significand_ - r;
-    if (above || (tie && (q & 1) != 0)) {
-        if (++q == 0) {
-            q = kTop;
-            ++e;
-        }
+    // The remainder against half the divisor (2r > divisor, written without
+    // overflow). A quotient of two 64-bit significands is never exactly half
+    // way between two 64-bit values, so there is no tie to break.
+    q += r > b.significand_ - r ? 1u : 0u;
+    if (q == 0) {
+        q = kTop;
+        ++e;
     }
     return make(Kind::Finite, negative, static_cast<std::int32_t>(e), q);
 }

@@ -211,7 +211,7 @@ std::string mismatch(Op op, const CaseMaker::Case& k) {
         case Op::Multiply: compare("a*b", ha * hb, sa * sb); break;
         case Op::Divide:
             compare("a/b", ha / hb, sa / sb);
-            compare("(a*c)/b", (ha * hc) / hb, (sa * sc) / sb);  // a 64-bit dividend can tie
+            compare("(a*c)/b", (ha * hc) / hb, (sa * sc) / sb);  // a dividend of 64 bits
             break;
         case Op::ProductStep:
             compare("c+a*b", hc + ha * hb, sc + sa * sb);
