@@ -7,6 +7,7 @@ namespace quadrelo {
 
 namespace {
 
+// clang-format off
 constexpr char32_t kControlGlyphs[32] = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -18,6 +19,7 @@ constexpr char32_t kHighControlGlyphs[32] = {
     U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', U'?',      U'\u017D', U'?',
     U'?',      U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
     U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'?',      U'\u017E', U'\u0178'};
+// clang-format on
 
 char32_t codePoint(unsigned ch) {
     if (ch < 32) return kControlGlyphs[ch];

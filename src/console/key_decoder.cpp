@@ -34,6 +34,8 @@ struct KeyCodes {
     std::optional<Key> plain, shift, ctrl, alt;
 };
 
+// The key tables below are laid out as tables.
+// clang-format off
 enum class Named {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Home, Up, PageUp, Left, Middle, Right, End, Down, PageDown, Insert, Delete,
@@ -126,6 +128,7 @@ std::optional<Named> reportedName(int code) {
         default: return std::nullopt;
     }
 }
+// clang-format on
 
 // A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u").
 std::optional<Key> reportedKey(int code, int modifier, bool alt) {
