@@ -27,8 +27,8 @@ struct Halves {
         return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xFFFFFFFFu)};
     }
     friend constexpr Halves operator+(Halves a, Halves b) {
-        const std::uint64_t lo = a.lo + b.lo;
-        return {a.hi + b.hi + (lo < a.lo ? 1u : 0u), lo};
+        const std::uint64_t low = a.lo + b.lo;
+        return {a.hi + b.hi + (low < a.lo ? 1u : 0u), low};
     }
     friend constexpr Halves operator-(Halves a, Halves b) {
         return {a.hi - b.hi - (a.lo < b.lo ? 1u : 0u), a.lo - b.lo};

@@ -72,11 +72,12 @@ SolveOutcome rankDeficientOutcome(const MATRIX& a, int n, int pivotRows) {
 // Roots from the last variable up; each row's right-hand side is reduced in
 // place by the roots already found before its own root is taken.
 void backSubstitute(MATRIX& a, int n, std::array<double, 100>& x) {
+    auto root = [&x](int k) -> double& { return x[static_cast<std::size_t>(k - 1)]; };
     for (int i = n; i >= 1; --i) {
         for (int j = n; j >= i + 1; --j) {
-            a(i, n + 1) = static_cast<double>(ext(a(i, n + 1)) - ext(x[j - 1]) * ext(a(i, j)));
+            a(i, n + 1) = static_cast<double>(ext(a(i, n + 1)) - ext(root(j)) * ext(a(i, j)));
         }
-        x[i - 1] = static_cast<double>(ext(a(i, n + 1)) / ext(a(i, i)));
+        root(i) = static_cast<double>(ext(a(i, n + 1)) / ext(a(i, i)));
     }
 }
 
