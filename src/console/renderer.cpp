@@ -259,27 +259,20 @@ int Renderer::rowsMatching(const TextWindow& window, int shift) {
 // are left alone unless every row changed, when moving rows or erasing the
 // screen first may pay; the cheapest start, the cursor's last move counted,
 // wins. Returns the runs it took.
-int Renderer::drawChanges(std::string& out, const TextWindow& window) {
-    const std::uint64_t moved = window.scrolled() - seenScrolled_;
-    const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
-    bool everyRow = true;
-    for (int row = 1; row <= viewRows_ && everyRow && scroll == 0; ++row) everyRow = window.rowStamp(row + offRow_) > seenStamp_;
-    if (!everyRow) return paint(out, window, Start::Diff, 0, 0);
+bool Renderer::everyRowChanged(const TextWindow& window) const {
+    for (int row = 1; row <= viewRows_; ++row) {
+        if (window.rowStamp(row + offRow_) <= seenStamp_) return false;
+    }
+    return true;
+}
 
-    const int cursorCol = window.col() - offCol_;
-    const int cursorRow = window.row() - offRow_;
-    const auto cost = [&](const Renderer& r, const std::string& bytes) {
-        std::string last;
-        esc::appendMove(last, r.cursorCol_, r.cursorRow_, cursorCol, cursorRow);
-        return bytes.size() + last.size();
-    };
-    // Only starts that could pay are tried: moving rows where more of them
-    // would then match than match as they are, erasing where most do not.
-    int shifts[8];
-    int count = 0;
+// Only starts that could pay are tried: moving rows where more of them would
+// then match than match as they are, erasing where most do not.
+Renderer::Starts Renderer::startsWorthTrying(const TextWindow& window, int scroll) {
+    Starts starts;
     int bestMatches = 0;
     if (scroll > 0 && scroll < viewRows_) {
-        shifts[count++] = scroll;
+        starts.shifts[starts.count++] = scroll;
         bestMatches = rowsMatching(window, scroll);
     } else if (scroll == 0) {
         const int unmoved = rowsMatching(window, 0);
@@ -288,13 +281,31 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
             // Moved by |shift|, at most the other rows can match.
             if (viewRows_ - std::abs(shift) <= unmoved) continue;
             const int matches = rowsMatching(window, shift);
-            if (matches > unmoved) shifts[count++] = shift;
+            if (matches > unmoved) starts.shifts[starts.count++] = shift;
             bestMatches = std::max(bestMatches, matches);
         }
     }
-    const bool erase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window) && 2 * bestMatches < viewRows_;
-    if (count == 0 && !erase) return paint(out, window, Start::Diff, scroll, 0);
+    starts.erase = backgroundErase_ && viewCols_ == lastCol_ && viewRows_ == terminalRows(window) &&
+                   2 * bestMatches < viewRows_;
+    return starts;
+}
 
+int Renderer::drawChanges(std::string& out, const TextWindow& window) {
+    const std::uint64_t moved = window.scrolled() - seenScrolled_;
+    const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
+    if (scroll == 0 && !everyRowChanged(window)) return paint(out, window, Start::Diff, 0, 0);
+    const Starts starts = startsWorthTrying(window, scroll);
+    if (starts.count == 0 && !starts.erase) return paint(out, window, Start::Diff, scroll, 0);
+
+    // Each start is drawn on a copy; the cheapest, the final cursor motion
+    // counted, becomes what the terminal shows.
+    const int cursorCol = window.col() - offCol_;
+    const int cursorRow = window.row() - offRow_;
+    const auto cost = [&](const Renderer& r, const std::string& bytes) {
+        std::string last;
+        esc::appendMove(last, r.cursorCol_, r.cursorRow_, cursorCol, cursorRow);
+        return bytes.size() + last.size();
+    };
     Renderer best = *this;
     int runs = best.paint(out, window, Start::Diff, scroll, 0);
     std::size_t bestCost = cost(best, out);
@@ -309,8 +320,8 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
             runs = trialRuns;
         }
     };
-    for (int i = 0; i < count; ++i) consider(Start::Shift, shifts[i]);
-    if (erase) consider(Start::Erase, 0);
+    for (int i = 0; i < starts.count; ++i) consider(Start::Shift, starts.shifts[i]);
+    if (starts.erase) consider(Start::Erase, 0);
     *this = std::move(best);
     return runs;
 }

@@ -52,6 +52,12 @@ private:
         bool known = false;
     };
     enum class Start { Diff, Shift, Erase };
+    // The starts of a frame worth trying besides the plain diff.
+    struct Starts {
+        int shifts[6] = {};  // rows moved by delete (> 0) or insert (< 0) lines
+        int count = 0;
+        bool erase = false;
+    };
 
     bool placeView(const TextWindow& window);
     int terminalCols(const TextWindow& window) const { return termCols_ > 0 ? termCols_ : window.width(); }
@@ -63,6 +69,8 @@ private:
 
     int repaint(std::string& out, const TextWindow& window);
     int drawChanges(std::string& out, const TextWindow& window);
+    bool everyRowChanged(const TextWindow& window) const;
+    Starts startsWorthTrying(const TextWindow& window, int scroll);
     int rowsMatching(const TextWindow& window, int shift);
     int paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll);
     void shiftRows(std::string& out, const TextWindow& window, int lines);
