@@ -95,7 +95,7 @@ void appendExponential(std::string& out, DecimalDigits d, bool negative, int man
     const int exponent = d.exponent - 1;
     *p++ = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    assert(magnitude <= 324);
+    assert(magnitude <= 324);  // three digits hold every binary64 exponent
     *p++ = static_cast<char>('0' + magnitude / 100);
     *p++ = static_cast<char>('0' + magnitude / 10 % 10);
     *p++ = static_cast<char>('0' + magnitude % 10);
