@@ -39,6 +39,7 @@
 #include "console/terminal.hpp"
 #include "console/text_window.hpp"
 #include "recording.hpp"
+#include "wire_bound.hpp"
 
 namespace quadrelo {
 namespace {
@@ -52,16 +53,12 @@ using bench::Recording;
 // ---------------------------------------------------------------------------
 // The least bytes a renderer that sends only what looks different can send.
 
-bool looksSame(const Cell& a, const Cell& b) {
-    if (a.ch != b.ch) return false;
-    if (a.ch == ' ') return (a.attr >> 4) == (b.attr >> 4);  // a blank shows only its background
-    return a.attr == b.attr;
-}
+using bench::bgCode;
+using bench::digits;
+using bench::fgCode;
+using bench::looksSame;
 
-std::size_t digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
 std::size_t placementBytes(int col, int row) { return 4 + digits(row) + digits(col); }  // ESC [ row ; col H
-int fgCode(std::uint8_t a) { return (a & 8 ? 90 : 30) + ((a & 1) << 2 | (a & 2) | (a & 4) >> 2); }
-int bgCode(std::uint8_t a) { return (a & 0x80 ? 100 : 40) + ((a >> 4 & 1) << 2 | (a >> 4 & 2) | (a >> 4 & 4) >> 2); }
 
 class BoundModel {
 public:

@@ -9,19 +9,6 @@ namespace quadrelo::bench {
 
 namespace {
 
-bool looksSame(const Cell& a, const Cell& b) {
-    if (a.ch != b.ch) return false;
-    if (a.ch == ' ') return (a.attr >> 4) == (b.attr >> 4);
-    return a.attr == b.attr;
-}
-
-// The SGR codes, worked out here apart from the renderer's escapes.
-int colourSwap(int c) { return (c & 1) << 2 | (c & 2) | (c & 4) >> 2; }
-int fgCode(std::uint8_t a) { return (a & 8 ? 90 : 30) + colourSwap(a & 7); }
-int bgCode(std::uint8_t a) { return (a & 0x80 ? 100 : 40) + colourSwap(a >> 4 & 7); }
-
-std::size_t digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
-
 std::size_t motion(int fromCol, int fromRow, int col, int row) {
     if (fromCol == col && fromRow == row) return 0;
     if (fromRow == row && fromCol > 0) return col == 1 ? 1 : 3;

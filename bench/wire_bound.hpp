@@ -12,11 +12,28 @@
 // synchronized-output envelope.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "console/text_window.hpp"
 
 namespace quadrelo::bench {
+
+// The arithmetic of the bounds, worked out here apart from the renderer's
+// escapes so that a fault there cannot hide in the bound too.
+// Two cells look the same when they show the same character in the same
+// colours; a blank shows only its background.
+inline bool looksSame(const Cell& a, const Cell& b) {
+    if (a.ch != b.ch) return false;
+    if (a.ch == ' ') return (a.attr >> 4) == (b.attr >> 4);
+    return a.attr == b.attr;
+}
+// The SGR codes of an attribute's text colour and background.
+inline int colourSwap(int c) { return (c & 1) << 2 | (c & 2) | (c & 4) >> 2; }
+inline int fgCode(std::uint8_t a) { return (a & 8 ? 90 : 30) + colourSwap(a & 7); }
+inline int bgCode(std::uint8_t a) { return (a & 0x80 ? 100 : 40) + colourSwap(a >> 4 & 7); }
+// The decimal digits of a screen coordinate or an SGR code.
+inline std::size_t digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
 
 class FrameBound {
 public:

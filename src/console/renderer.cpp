@@ -255,10 +255,6 @@ int Renderer::rowsMatching(const TextWindow& window, int shift) {
     return matches;
 }
 
-// The bytes of a frame that is not a repaint: rows the window did not change
-// are left alone unless every row changed, when moving rows or erasing the
-// screen first may pay; the cheapest start, the cursor's last move counted,
-// wins. Returns the runs it took.
 bool Renderer::everyRowChanged(const TextWindow& window) const {
     for (int row = 1; row <= viewRows_; ++row) {
         if (window.rowStamp(row + offRow_) <= seenStamp_) return false;
@@ -290,6 +286,10 @@ Renderer::Starts Renderer::startsWorthTrying(const TextWindow& window, int scrol
     return starts;
 }
 
+// The bytes of a frame that is not a repaint: rows the window did not change
+// are left alone unless every row changed, when moving rows or erasing the
+// screen first may pay; the cheapest start, the cursor's last move counted,
+// wins. Returns the runs it took.
 int Renderer::drawChanges(std::string& out, const TextWindow& window) {
     const std::uint64_t moved = window.scrolled() - seenScrolled_;
     const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
