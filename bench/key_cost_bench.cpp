@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "console/key_decoder.hpp"
-#include "console/renderer.hpp"
-#include "console/text_window.hpp"
+#include "text/key_decoder.hpp"
+#include "text/renderer.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo::bench {
 namespace {

@@ -18,8 +18,8 @@
 #endif
 #include <ncursesw/curses.h>
 
-#include "console/escapes.hpp"
-#include "console/glyphs.hpp"
+#include "text/escapes.hpp"
+#include "text/glyphs.hpp"
 
 namespace quadrelo::bench {
 

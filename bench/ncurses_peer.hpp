@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo::bench {
 

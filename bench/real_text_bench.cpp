@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/real_text.hpp"
+#include "text/real_text.hpp"
 
 namespace quadrelo {
 namespace {

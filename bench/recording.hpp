@@ -9,7 +9,7 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo::bench {
 

@@ -34,10 +34,10 @@
 
 #include "app/program.hpp"
 #include "console/console.hpp"
-#include "console/glyphs.hpp"
-#include "console/renderer.hpp"
+#include "text/glyphs.hpp"
+#include "text/renderer.hpp"
 #include "console/terminal.hpp"
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 #include "recording.hpp"
 #include "wire_bound.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/renderer.hpp"
+#include "text/renderer.hpp"
 #include "ncurses_peer.hpp"
 #include "recording.hpp"
 #include "wire_bound.hpp"

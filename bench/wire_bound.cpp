@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/glyphs.hpp"
+#include "text/glyphs.hpp"
 
 namespace quadrelo::bench {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo::bench {
 

@@ -4,7 +4,7 @@
 // and that reads spaced within the Escape timeout decode exactly like the
 // same bytes arriving in one read.
 
-#include "console/key_decoder.hpp"
+#include "text/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>

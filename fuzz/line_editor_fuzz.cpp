@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
-#include "console/line_editor.hpp"
-#include "console/text_window.hpp"
+#include "text/key_decoder.hpp"
+#include "text/line_editor.hpp"
+#include "text/text_window.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/number_syntax.hpp"
+#include "text/number_syntax.hpp"
 #include "../tests/support/slow_real_reader.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/decimal_digits.hpp"
-#include "console/real_text.hpp"
+#include "text/decimal_digits.hpp"
+#include "text/real_text.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/escapes.hpp"
-#include "console/line_editor.hpp"
+#include "text/escapes.hpp"
+#include "text/line_editor.hpp"
 
 namespace quadrelo {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
-#include "console/renderer.hpp"
+#include "text/key_decoder.hpp"
+#include "text/renderer.hpp"
 #include "console/terminal.hpp"
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo {
 

@@ -13,7 +13,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/escapes.hpp"
+#include "text/escapes.hpp"
 #include "console/terminfo_file.hpp"
 
 namespace quadrelo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/escapes.hpp"
+#include "text/escapes.hpp"
 
 namespace quadrelo {
 

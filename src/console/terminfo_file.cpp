@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "console/terminfo.hpp"
+#include "text/terminfo.hpp"
 
 namespace quadrelo::terminfo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/escapes.hpp"
-#include "console/glyphs.hpp"
+#include "text/escapes.hpp"
+#include "text/glyphs.hpp"
 
 namespace quadrelo::testing {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo::testing {
 

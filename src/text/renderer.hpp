@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo {
 

@@ -1,11 +1,11 @@
-#include "console/real_text.hpp"
+#include "text/real_text.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 
-#include "console/decimal_digits.hpp"
+#include "text/decimal_digits.hpp"
 
 namespace quadrelo {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo {
 

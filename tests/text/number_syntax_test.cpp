@@ -1,4 +1,4 @@
-#include "console/number_syntax.hpp"
+#include "text/number_syntax.hpp"
 
 #include <gtest/gtest.h>
 

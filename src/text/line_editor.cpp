@@ -1,4 +1,4 @@
-#include "console/line_editor.hpp"
+#include "text/line_editor.hpp"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "console/real_text.hpp"
+#include "text/real_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "console/decimal_digits.hpp"
+#include "text/decimal_digits.hpp"
 
 namespace quadrelo {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/key_decoder.hpp"
+#include "text/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "console/glyphs.hpp"
+#include "text/glyphs.hpp"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "console/decimal_digits.hpp"
+#include "text/decimal_digits.hpp"
 
 #include <array>
 #include <bit>

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/decimal_digits.hpp"
-#include "console/real_text.hpp"
+#include "text/decimal_digits.hpp"
+#include "text/real_text.hpp"
 
 namespace quadrelo {
 namespace {

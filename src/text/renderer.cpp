@@ -1,11 +1,11 @@
-#include "console/renderer.hpp"
+#include "text/renderer.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
-#include "console/escapes.hpp"
-#include "console/glyphs.hpp"
+#include "text/escapes.hpp"
+#include "text/glyphs.hpp"
 
 namespace quadrelo {
 

@@ -1,4 +1,4 @@
-#include "console/terminfo.hpp"
+#include "text/terminfo.hpp"
 
 #include <gtest/gtest.h>
 

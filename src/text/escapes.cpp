@@ -1,4 +1,4 @@
-#include "console/escapes.hpp"
+#include "text/escapes.hpp"
 
 #include <cstdlib>
 

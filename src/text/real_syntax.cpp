@@ -1,6 +1,6 @@
 // The real syntax: a signed decimal numeral or one of the words Inf and Nan.
 
-#include "console/number_syntax.hpp"
+#include "text/number_syntax.hpp"
 
 #include <algorithm>
 #include <array>

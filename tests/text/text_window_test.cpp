@@ -1,4 +1,4 @@
-#include "console/text_window.hpp"
+#include "text/text_window.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "console/renderer.hpp"
+#include "text/renderer.hpp"
 
 #include <gtest/gtest.h>
 
-#include "console/escapes.hpp"
+#include "text/escapes.hpp"
 #include "support/vt_screen.hpp"
 
 namespace quadrelo {
