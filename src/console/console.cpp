@@ -44,6 +44,9 @@ void Console::handle(const InputEvent& event) {
         case InputEvent::Kind::Byte:
             decoder_.feed(event.byte, terminal_.nowMs());
             break;
+        case InputEvent::Kind::Key:
+            decoder_.push(event.key);
+            break;
         case InputEvent::Kind::Timeout:
             decoder_.expire(terminal_.nowMs());
             break;

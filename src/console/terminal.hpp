@@ -8,13 +8,17 @@
 #include <string_view>
 
 #include "text/escapes.hpp"
+#include "text/key_decoder.hpp"
 
 namespace quadrelo {
 
 struct InputEvent {
-    enum class Kind { Byte, Timeout, Resized, EndOfInput };
+    // Byte: a byte from a terminal, for the key decoder. Key: a key already
+    // decoded by a console that reports raw key events.
+    enum class Kind { Byte, Key, Timeout, Resized, EndOfInput };
     Kind kind = Kind::Timeout;
     std::uint8_t byte = 0;
+    Key key;
 };
 
 // Standard input was closed or the terminal hung up: no key will ever come.

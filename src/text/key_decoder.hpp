@@ -62,6 +62,9 @@ public:
     std::optional<std::int64_t> deadline() const;
     // Resolves what is pending when nowMs >= deadline(); otherwise does nothing.
     void expire(std::int64_t nowMs);
+    // A key decoded elsewhere (a console that reports raw key events) joins
+    // the queue behind the keys already decoded.
+    void push(Key key) { keys_.push_back(key); }
     bool hasKey() const;
     Key next();  // the oldest decoded key; asserts hasKey()
 

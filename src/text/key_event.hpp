@@ -1,0 +1,60 @@
+#pragma once
+// Raw key events, as a PC console or a terminal with the keyboard protocol
+// reports them, and the rules that turn them into the codes READKEY returns.
+// Pure: fed one event at a time, it keeps only the Alt-keypad number in
+// progress.
+//
+// The rules:
+// - Releases and presses of modifier keys give nothing, except the release of
+//   Alt that ends a keypad number. A repeat counts as a press.
+// - A press is extended when it types no character, when it is a key of the
+//   separate cursor block, keypad "/" or keypad Enter, or when left Alt is
+//   held; for its code Alt wins over Ctrl and Ctrl over Shift. Enter (main or
+//   keypad) gives 13 alone or with Shift and 10 with Ctrl; Shift+Tab is
+//   extended 15.
+// - While either Alt is held, the keypad's digit keys (Num Lock on or off)
+//   collect a number modulo 256, delivered as an ordinary code on the Alt
+//   release unless it is 0.
+
+#include <cstdint>
+#include <optional>
+
+#include "text/key_decoder.hpp"
+
+namespace quadrelo {
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool leftAlt = false;
+    bool rightAlt = false;
+    friend bool operator==(const KeyModifiers&, const KeyModifiers&) = default;
+};
+
+struct RawKeyEvent {
+    enum class Action : std::uint8_t { Press, Repeat, Release };
+    Action action = Action::Press;
+    // The key's PC scan code (set 1), with `enhanced` for the keys that the
+    // keyboard sends with an E0 prefix: the separate cursor block, keypad "/"
+    // and keypad Enter, right Ctrl and right Alt.
+    std::uint8_t scanCode = 0;
+    bool enhanced = false;
+    // The character the key types in the console's code page; 0 for none.
+    std::uint8_t character = 0;
+    // The modifiers held while the key goes down or up, the key itself
+    // included when it is a modifier going down.
+    KeyModifiers modifiers;
+    friend bool operator==(const RawKeyEvent&, const RawKeyEvent&) = default;
+};
+
+class KeyRules {
+public:
+    // The key an event gives, if any.
+    std::optional<Key> translate(const RawKeyEvent& event);
+
+private:
+    int altNumber_ = 0;       // the keypad number collected while Alt is held
+    bool collecting_ = false; // a keypad digit came since Alt went down
+};
+
+}  // namespace quadrelo
