@@ -226,15 +226,15 @@ public:
         bytesWritten += bytes.size();
     }
     InputEvent read(int timeoutMs) override {
-        if (offset_ < current_.size()) return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(current_[offset_++])};
-        if (timeoutMs >= 0) return {InputEvent::Kind::Timeout, 0};
+        if (offset_ < current_.size()) return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(current_[offset_++]), {}};
+        if (timeoutMs >= 0) return {InputEvent::Kind::Timeout, 0, {}};
         const Clock::time_point idle = Clock::now();
         std::unique_lock lock(mutex_);
         lastTook_ = idle - handedOver_;
         ++waits_;
         changed_.notify_all();
         changed_.wait(lock, [&] { return !queue_.empty() || closed_; });
-        if (queue_.empty()) return {InputEvent::Kind::EndOfInput, 0};
+        if (queue_.empty()) return {InputEvent::Kind::EndOfInput, 0, {}};
         current_ = std::move(queue_.front());
         queue_.pop_front();
         offset_ = 0;

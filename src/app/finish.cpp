@@ -1,4 +1,5 @@
 #include "app/program.hpp"
+#include "console/exit_status.hpp"
 
 namespace quadrelo {
 
@@ -7,7 +8,7 @@ void Program::FINISH() {
     CON.TEXTCOLOR(YELLOW);
     CON.writeLine("Nazdar :)");
     CON.DELAY(2000);
-    throw ProgramExit{0};
+    throw ProgramExit{exit_status::kFarewell};
 }
 
 }  // namespace quadrelo

@@ -4,14 +4,12 @@
 #include <new>
 #include <string_view>
 
+#include "console/exit_status.hpp"
 #include "console/failure.hpp"
 
 namespace quadrelo {
 
 namespace {
-
-// EX_SOFTWARE: the program itself went wrong, not the user's input.
-constexpr int kFaultExitStatus = 70;
 
 // Something that is not one of the program's own ways out: the terminal goes
 // back all the same, with one line saying why the run ended. Nothing here
@@ -26,7 +24,7 @@ int endAfterFault(Console& con, std::string_view what, std::string_view detail =
     for (std::string_view part : {std::string_view("quadrelo: "), what, detail, std::string_view("; quitting\n")}) {
         con.terminal().writeError(part);
     }
-    return kFaultExitStatus;
+    return exit_status::kFault;
 }
 
 }  // namespace
@@ -54,11 +52,11 @@ int Program::run() {
     } catch (const ProgramExit& exit) {
         return endRun(exit.status);
     } catch (const RunFailure& failure) {
-        const int status = endRun(kFailureExitStatus);
+        const int status = endRun(exit_status::kFailure);
         CON.terminal().writeError(failureReport(failure));
         return status;
     } catch (const EndOfInput&) {
-        const int status = endRun(1);
+        const int status = endRun(exit_status::kEndOfInput);
         CON.terminal().writeError("quadrelo: the keyboard input has ended; quitting\n");
         return status;
     } catch (const std::bad_alloc&) {

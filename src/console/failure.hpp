@@ -13,7 +13,6 @@
 namespace quadrelo {
 
 inline constexpr std::uint16_t kInvalidInput = 106;
-inline constexpr int kFailureExitStatus = 217;
 
 struct StackLine {
     std::uint32_t address;

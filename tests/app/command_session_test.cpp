@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "console/exit_status.hpp"
 #include "console/failure.hpp"
 #include "support/matrix_rows.hpp"
 #include "support/session.hpp"
@@ -213,7 +214,7 @@ TEST(SumSession, GeneratingTheSecondMatrixFillsItAndShowsTheCurrentOne) {
 TEST(SumSession, RejectedBoundNamesTheWholeChainInTheReport) {
     auto s = presetSession({});
     s->terminal.keys("i").keys("1").keys("2").keys("n\r");
-    EXPECT_EQ(s->run(), kFailureExitStatus);
+    EXPECT_EQ(s->run(), exit_status::kFailure);
     const std::string& report = s->terminal.errors;
     std::size_t from = 0;
     for (const char* routine : {"GENERATEMATRIX", "REQUEST2NDMATRIX", "MATRIXSUM", "MENU", "main"}) {

@@ -1,6 +1,7 @@
 // Typing the size, the decimals and the matrix, through the real menu.
 #include <gtest/gtest.h>
 
+#include "console/exit_status.hpp"
 #include "console/failure.hpp"
 #include "support/matrix_rows.hpp"
 #include "support/session.hpp"
@@ -88,7 +89,7 @@ TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWith217) {
     auto s = presetSession({.size = 2});
     s->program->MAT1(1, 1) = 42;
     s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4x\r");
-    EXPECT_EQ(s->run(), kFailureExitStatus);
+    EXPECT_EQ(s->run(), exit_status::kFailure);
     EXPECT_EQ(s->program->MAT1(1, 1), 42);
     EXPECT_EQ(s->program->MAT1(1, 2), 0);
     EXPECT_EQ(s->terminal.errors.rfind("An unhandled exception occurred at $", 0), 0u);
@@ -100,7 +101,7 @@ TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWith217) {
 TEST(EntrySession, ReportNamesTheSizePromptThenMenuThenMain) {
     Session s;
     s.terminal.keys("a").keys("12abc\r");
-    EXPECT_EQ(s.run(), kFailureExitStatus);
+    EXPECT_EQ(s.run(), exit_status::kFailure);
     const std::string& r = s.terminal.errors;
     const auto size = r.find("  SETMATRIXSIZE,  line ");
     const auto menu = r.find("  MENU,  line ");

@@ -47,20 +47,20 @@ public:
     InputEvent read(int timeoutMs) override {
         if (resizePending_) {
             resizePending_ = false;
-            return {InputEvent::Kind::Resized, 0};
+            return {InputEvent::Kind::Resized, 0, {}};
         }
         if (!chunks_.empty() && offset_ < chunks_.front().size()) {
-            return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(chunks_.front()[offset_++])};
+            return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(chunks_.front()[offset_++]), {}};
         }
         if (timeoutMs >= 0) {
             now_ += timeoutMs;
-            return {InputEvent::Kind::Timeout, 0};
+            return {InputEvent::Kind::Timeout, 0, {}};
         }
         // A blocking wait: the user pauses, then types the next chunk.
         now_ += 1000;
         if (!chunks_.empty()) chunks_.pop_front();
         offset_ = 0;
-        if (chunks_.empty()) return {InputEvent::Kind::EndOfInput, 0};
+        if (chunks_.empty()) return {InputEvent::Kind::EndOfInput, 0, {}};
         return read(timeoutMs);
     }
     std::int64_t nowMs() override { return now_; }
