@@ -43,6 +43,7 @@ void Console::handle(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::Byte:
             decoder_.feed(event.byte, terminal_.nowMs());
+            while (const auto reply = decoder_.takeReply()) terminal_.replied(*reply);
             break;
         case InputEvent::Kind::Key:
             decoder_.push(event.key);

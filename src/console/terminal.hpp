@@ -49,6 +49,9 @@ public:
     virtual std::uint32_t tickMs() = 0;       // the millisecond tick that seeds the random source
     virtual void sleepMs(unsigned ms) = 0;
 
+    // A reply to a query the terminal was sent, taken out of the key stream.
+    virtual void replied(const TerminalReply& reply) { static_cast<void>(reply); }
+
     // Hands the terminal back as it was found (colours, cursor, input mode).
     virtual void restore() = 0;
     // The column the cursor stands in once the window is shown: a way out that

@@ -495,4 +495,11 @@ void KeyDecoder::emit(std::optional<Key> key) {
     if (key) keys_.push_back(*key);
 }
 
+std::optional<TerminalReply> KeyDecoder::takeReply() {
+    if (replies_.empty()) return std::nullopt;
+    const TerminalReply reply = replies_.front();
+    replies_.pop_front();
+    return reply;
+}
+
 }  // namespace quadrelo

@@ -50,6 +50,16 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// A terminal's answer to a query, which arrives among the keys and is never
+// read as one: the keyboard protocol's flags (CSI ? flags u) or the primary
+// device attributes (CSI ? ... c), which every terminal sends.
+struct TerminalReply {
+    enum class Kind { KeyboardFlags, DeviceAttributes };
+    Kind kind = Kind::DeviceAttributes;
+    int flags = 0;  // of a KeyboardFlags reply
+    friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
+
 class KeyDecoder {
 public:
     static constexpr std::int64_t kEscapeTimeoutMs = 25;
@@ -67,6 +77,8 @@ public:
     void push(Key key) { keys_.push_back(key); }
     bool hasKey() const;
     Key next();  // the oldest decoded key; asserts hasKey()
+    // The oldest terminal reply decoded and not yet taken.
+    std::optional<TerminalReply> takeReply();
 
     // Parameters of a CSI or SS3 sequence, parsed as they arrive.
     struct Params {
@@ -111,6 +123,7 @@ private:
     bool mouseLead_ = false;   // its last byte may begin a two-byte character
     std::int64_t lastByteMs_ = 0;
     std::deque<Key> keys_;
+    std::deque<TerminalReply> replies_;
 };
 
 }  // namespace quadrelo
