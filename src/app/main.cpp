@@ -1,9 +1,24 @@
-#include <memory>
+#include <unistd.h>
 
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "console/posix_terminal.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const quadrelo::Launch start =
+        quadrelo::launch(arguments, {.inputIsTerminal = ::isatty(STDIN_FILENO) == 1,
+                                     .outputIsTerminal = ::isatty(STDOUT_FILENO) == 1});
+    if (!start.runsProgram) {
+        std::fputs(start.output.c_str(), stdout);
+        std::fputs(start.error.c_str(), stderr);
+        return start.status;
+    }
     quadrelo::PosixTerminal terminal;
     quadrelo::Console console(terminal);
     auto program = std::make_unique<quadrelo::Program>(console);

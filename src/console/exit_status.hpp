@@ -6,6 +6,7 @@ namespace quadrelo::exit_status {
 inline constexpr int kFarewell = 0;      // the exit command, after its pause
 inline constexpr int kEndOfInput = 1;    // the keyboard input ended
 inline constexpr int kUsage = 2;         // an argument the program does not take
+inline constexpr int kNoScreen = 3;      // keys from a terminal, but standard output is not one
 inline constexpr int kFault = 70;        // EX_SOFTWARE: the program itself went wrong
 inline constexpr int kFailure = 217;     // the failure report: a typed number that cannot be read
 
