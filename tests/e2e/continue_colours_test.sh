@@ -11,7 +11,7 @@ expect_black_rows "0.00     0.00" "display row before the stop"
 pid=$(pane_pid)
 
 kill -TSTP "$pid"
-wait_until 40 sh -c "[ \"\$(ps -o stat= -p $pid | cut -c1)\" = T ]" || fail "not stopped"
+wait_for_state "$pid" T || fail "not stopped"
 # Something else clears the screen in the terminal's own colours meanwhile.
 printf '\033[0m\033[H\033[2Jsomeone else' >"$(pane_tty)"
 wait_for_text "someone else" || fail "the outside write did not show"

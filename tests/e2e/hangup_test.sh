@@ -11,7 +11,6 @@ for where in menu typing; do
     fi
     pid=$(pane_pid)
     tm kill-pane -t "$PANE"
-    for i in $(seq 1 40); do [ -z "$(process_state "$pid")" ] && break; sleep 0.05; done
-    expect_eq "$(process_state "$pid")" "" "$where: the program ended after the hang-up"
+    wait_for_state "$pid" "" || fail "$where: the program did not end after the hang-up"
 done
 finish

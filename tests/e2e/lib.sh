@@ -83,8 +83,12 @@ pid_known() { [ -n "$(pane_pid)" ]; }
 # The terminal device of the pane, and its settings read from outside.
 pane_tty() { tm display-message -p -t "$PANE" '#{pane_tty}'; }
 tty_settings() { stty -g -F "$(pane_tty)"; }
-# The process state letter (S sleeping, R running, T stopped), empty once gone.
-process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1; }
+# The process state letter (S sleeping, R running, T stopped), empty once
+# gone; read directly, as ps is too slow to poll with.
+process_state() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1; }
+# Waits until process PID is in STATE ("" for gone), at most two seconds.
+wait_for_state() { wait_until 40 state_is "$1" "$2"; }
+state_is() { [ "$(process_state "$1")" = "$2" ]; }
 # Cursor position as "col row", both from 0.
 cursor_at() { tm display-message -p -t "$PANE" '#{cursor_x} #{cursor_y}'; }
 
@@ -123,7 +127,7 @@ wait_for_settled() {
     pid=$(pane_pid)
     for i in $(seq 1 200); do
         now="$(screen_colours; cursor_at)"
-        if [ "$now" = "$last" ] && ! running "$pid"; then
+        if [ "$now" = "$last" ] && ! state_is "$pid" R; then
             same=$((same + 1))
             [ "$same" -ge 2 ] && return 0
         else
@@ -134,9 +138,6 @@ wait_for_settled() {
     done
     return 1
 }
-# Whether the process is on a processor now (read directly: ps is too slow
-# to poll with).
-running() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = R ]; }
 
 # Whether the screen, with trailing blanks removed, is exactly $1.
 screen_is() { [ "$(screen | sed 's/ *$//')" = "$1" ]; }

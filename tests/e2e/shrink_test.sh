@@ -7,7 +7,7 @@ start_program 80 25
 full=$(screen)
 
 tm resize-window -t "$PANE" -x 40 -y 8
-wait_until 100 sh -c "tmux -L $SOCKET capture-pane -p -t $PANE | grep -qF 'x) Koniec'" || fail "the menu's end in the small terminal"
+wait_for_text "x) Koniec" || fail "the menu's end in the small terminal"
 read -r x y <<<"$(cursor_at)"
 expect_eq "$x $y" "0 7" "the menu's cursor on the small terminal's last row"
 
@@ -18,7 +18,7 @@ wait_for_text "57" || fail "the line being typed"
 read -r x y <<<"$(cursor_at)"
 expect_eq "$y" "7" "typing on the last row"
 keys BSpace BSpace 7 Enter
-wait_until 100 sh -c "tmux -L $SOCKET capture-pane -p -t $PANE | grep -qF 'x) Koniec'" || fail "the menu after the answer"
+wait_for_text "x) Koniec" || fail "the menu after the answer"
 
 keys d
 wait_for_text "0.00" || fail "a display in the small terminal"

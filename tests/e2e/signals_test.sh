@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every way a signal can end the run hands the terminal back as it was found:
 # SIGTERM, SIGHUP and SIGQUIT from outside while the menu waits for a key,
-# Ctrl+C while a number is half typed (the terminal is then in the middle of
-# the line editor's echo), and the faults (abort, bad memory access, bus
+# Ctrl+C there and while a number is half typed (the terminal is then in the
+# middle of the line editor's echo), and the faults (abort, bad memory access, bus
 # error, arithmetic fault, illegal instruction), at the menu or mid-number,
 # after which the program still dies of the signal. The status is the
 # signal's, and no farewell shows.
@@ -14,6 +14,7 @@ cases=(
     "TERM   menu                143"
     "HUP    menu                129"
     "QUIT   menu                131"
+    "INT    menu                130"
     "INT    typing              130"
     "ABRT   menu                134"
     "SEGV   menu                139"
@@ -31,10 +32,9 @@ for case in "${cases[@]}"; do
         wait_for_text "Zadaj rozmer matice" || fail "$signal: size prompt"
         keys -l 12
         wait_for_text "12" || fail "$signal: typed digits"
-        if [ "$signal" = INT ]; then keys C-c; else kill -"$signal" "$(pane_pid)"; fi
-    else
-        kill -"$signal" "$(pane_pid)"
     fi
+    # The interrupt comes from the keyboard, as a user sends it.
+    if [ "$signal" = INT ]; then keys C-c; else kill -"$signal" "$(pane_pid)"; fi
     wait_for_exit || { fail "$signal ($where) did not end the program"; continue; }
     expect_eq "$(exit_status)" "$status" "$signal ($where): status"
     screen | grep -q "Nazdar" && fail "$signal ($where): no farewell"

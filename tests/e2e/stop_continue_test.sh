@@ -12,8 +12,7 @@ raw=$(tty_settings)
 
 for round in 1 2; do
     kill -TSTP "$pid"
-    for i in $(seq 1 40); do [ "$(process_state "$pid")" = T ] && break; sleep 0.05; done
-    expect_eq "$(process_state "$pid")" "T" "round $round: stopped"
+    wait_for_state "$pid" T || fail "round $round: not stopped"
     expect_eq "$(tty_settings)" "$(cat "$WORK/before")" "round $round: stty -g while stopped"
     expect_eq "$(tm display-message -p -t "$PANE" '#{cursor_flag}')" "1" "round $round: cursor visible while stopped"
 
