@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install test unit-test sanitize-test test-portable test-clang test-aarch64 differential bench fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-portable test-clang test-aarch64 differential bench fuzz clean
 
 all: build
 
@@ -32,6 +32,12 @@ run: program
 # `make install PREFIX=/usr DESTDIR=/tmp/stage`.
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD) --prefix "$(PREFIX)"
+
+# The README's pictures in docs/, drawn anew from the program's own output.
+screenshots:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	cmake --build $(BUILD) -j$(JOBS) --target quadrelo_screenshots
+	./$(BUILD)/quadrelo_screenshots docs
 
 # Every test: unit, session and end-to-end tests, then the unit and session
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and once

@@ -30,6 +30,8 @@ public:
     VtScreen(int columns, int rows, bool backgroundErase = false);
     void feed(std::string_view bytes);
 
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
     const VtCell& at(int col, int row) const { return cells_[static_cast<std::size_t>((row - 1) * columns_ + (col - 1))]; }
     std::string rowText(int row) const;
     int col() const { return col_; }
