@@ -21,7 +21,7 @@ struct StatusLine {
 
 // In the order of the manual page's EXIT STATUS, which says more.
 constexpr std::array<StatusLine, 6> kStatuses = {{
-    {exit_status::kFarewell, "the x command ended the run"},
+    {exit_status::kFarewell, "the x command, --help or --version ended the run"},
     {exit_status::kEndOfInput, "the keyboard input ended"},
     {exit_status::kUsage, "an argument the program does not take"},
     {exit_status::kNoScreen, "keys from a terminal, but standard output is not one"},
