@@ -8,16 +8,19 @@
 namespace quadrelo {
 namespace {
 
-// The protocol's modifier bits.
+// The protocol's modifier bits. Each is read on its own, so Caps Lock (64)
+// and Num Lock (128) play no part.
 constexpr int kShiftBit = 1;
 constexpr int kAltBit = 2;
 constexpr int kCtrlBit = 4;
 constexpr int kMetaBit = 32;
-constexpr int kLockBits = 64 | 128;  // Caps Lock, Num Lock
 
 constexpr int kReleaseEvent = 3;
 constexpr int kRepeatEvent = 2;
 constexpr int kLastAscii = 0x7F;
+// Where the protocol's codes of keys without a character lie.
+constexpr int kFirstPrivateUse = 0xE000;
+constexpr int kLastPrivateUse = 0xF8FF;
 constexpr std::uint8_t kNoCharacterHere = '?';  // for a code point past 255
 
 // The protocol's private-use codes of the keys a PC keyboard has, from the
@@ -94,14 +97,15 @@ RawKeyEvent::Action actionOf(int event) {
 std::optional<PcKey> keyOfCodes(int code, int baseCode) {
     if (std::optional<PcKey> key = keyOfCode(code)) return key;
     if (std::optional<PcKey> key = keyOfCode(baseCode)) return key;
-    if (code > kLastAscii) return PcKey{0, false, characterOf(code)};
+    const bool privateUse = code >= kFirstPrivateUse && code <= kLastPrivateUse;
+    if (code > kLastAscii && !privateUse) return PcKey{0, false, characterOf(code)};
     return std::nullopt;
 }
 
 std::optional<Key> KeyReports::read(const KeyReport& report) { return rules_.translate(event(report)); }
 
 RawKeyEvent KeyReports::event(const KeyReport& report) {
-    const int bits = std::max(report.modifiers - 1, 0) & ~kLockBits;
+    const int bits = std::max(report.modifiers - 1, 0);
     RawKeyEvent raw;
     raw.action = actionOf(report.event);
     raw.scanCode = report.key.scanCode;

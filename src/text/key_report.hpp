@@ -6,8 +6,8 @@
 // over the key it names.
 //
 // Decisions where the protocol leaves room:
-// - Caps Lock and Num Lock are masked out; Meta counts as Alt, Super and
-//   Hyper count for nothing.
+// - Caps Lock and Num Lock change nothing but the text the terminal
+//   reports; Meta counts as Alt; Super and Hyper count for nothing.
 // - The Alt bit does not tell left from right: the Alt keys' own press and
 //   release reports do. A key reported with the Alt bit while neither Alt
 //   key is known to be down (it went down before the program asked for
