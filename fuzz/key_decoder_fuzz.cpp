@@ -27,7 +27,7 @@ using quadrelo::KeyDecoder;
 constexpr std::array<bool, 256> makeKnownExtended() {
     std::array<bool, 256> known{};
     auto range = [&known](int first, int last) {
-        for (int c = first; c <= last; ++c) known[c] = true;
+        for (int c = first; c <= last; ++c) known[static_cast<std::size_t>(c)] = true;
     };
     range(1, 1);      // Alt+Escape
     range(3, 3);      // Ctrl+2 (NUL)
