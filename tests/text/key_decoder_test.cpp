@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,7 @@ struct ReportCase {
     const char* name;
     std::string bytes;
     std::vector<int> codes;
+    friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<ReportCase> reportCases() {
