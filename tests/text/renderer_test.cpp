@@ -22,7 +22,7 @@ protected:
     explicit RendererTest(bool backgroundErase = true, int termCols = 20, int termRows = 6)
         : window(20, 6), vt(termCols, termRows, backgroundErase) {
         renderer.setBackgroundErase(backgroundErase);
-        renderer.resize(termCols, termRows);
+        renderer.startOver(termCols, termRows);
     }
     std::string frame() {
         std::string bytes = renderer.frame(window);
@@ -159,7 +159,7 @@ TEST_F(RendererTest, ScrolledWindowDeletesTheTopLineInsteadOfRedrawing) {
 
 TEST_F(RendererTest, InATallerTerminalTheScrollStaysInsideMarginsAroundTheWindow) {
     RendererTest::vt = VtScreen(20, 9, true);
-    renderer.resize(20, 9);
+    renderer.startOver(20, 9);
     fillRows('a');
     frame();
     vt.feed("\x1b[8;1Hshell text");  // below the window: must stay as it is
@@ -228,7 +228,7 @@ TEST_F(RendererTest, HandingTheTerminalBackForgetsItsColours) {
     window.write("menu");
     frame();
     vt.feed(esc::kResetColours);  // what the hand-back sends
-    renderer.resize(20, 6);       // what a continue leads to
+    renderer.startOver(20, 6);       // what a continue leads to
     frame();
 }
 
@@ -245,7 +245,7 @@ TEST_F(RendererTest, SmallerTerminalShowsThePartWithTheCursorAndGrowingBackShows
     window.put('\r');
     window.write(std::string(15, 'x'));
     frame();
-    renderer.resize(8, 3);
+    renderer.startOver(8, 3);
     VtScreen small(8, 3, true);
     small.feed(renderer.frame(window));
     EXPECT_EQ(small.unexpected, "");
@@ -256,7 +256,7 @@ TEST_F(RendererTest, SmallerTerminalShowsThePartWithTheCursorAndGrowingBackShows
     small.feed(renderer.frame(window));
     EXPECT_TRUE(small.shows(window));
     EXPECT_EQ(small.col(), 1);
-    renderer.resize(20, 6);
+    renderer.startOver(20, 6);
     frame();
 }
 
