@@ -260,5 +260,29 @@ TEST_F(RendererTest, SmallerTerminalShowsThePartWithTheCursorAndGrowingBackShows
     frame();
 }
 
+// The view's top follows the cursor up to the window's first row, not one short of it.
+TEST_F(RendererTest, SmallerTerminalShowsTheFirstRowWhenTheCursorIsOnIt) {
+    renderer.startOver(8, 3);
+    VtScreen small(8, 3, true);
+    fillRows('a');  // the cursor on the last row: the view shows rows 4 to 6
+    small.feed(renderer.frame(window));
+    EXPECT_EQ(small.rowText(1), "dddddddd");
+    window.clear();
+    window.write("top");
+    small.feed(renderer.frame(window));
+    EXPECT_TRUE(small.shows(window));
+    EXPECT_EQ(small.rowText(1), "top     ");
+    EXPECT_EQ(small.row(), 1);
+}
+
+// The price of a jump over n cells is the length of the sequence that makes it.
+TEST(CursorMotion, PriceOfAJumpIsItsLength) {
+    for (int n : {1, 2, 9, 10, 99, 100}) {
+        std::string out;
+        esc::appendMove(out, 1, 1, 1 + n, 1);
+        EXPECT_EQ(static_cast<int>(out.size()), esc::csiLength(n)) << n;
+    }
+}
+
 }  // namespace
 }  // namespace quadrelo
