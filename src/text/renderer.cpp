@@ -339,7 +339,7 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
             runs = trialRuns;
         }
     };
-    for (int i = 0; i < starts.count; ++i) consider(Start::Shift, starts.shifts[i]);
+    for (std::size_t i = 0; i < starts.count; ++i) consider(Start::Shift, starts.shifts[i]);
     if (starts.erase) consider(Start::Erase, 0);
     *this = std::move(best);
     return runs;

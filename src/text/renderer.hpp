@@ -62,7 +62,7 @@ private:
     struct Starts {
         // Some of kShiftsTried, or the window's own scroll alone.
         std::array<int, kShiftsTried.size()> shifts = {};
-        int count = 0;
+        std::size_t count = 0;
         bool erase = false;
     };
 
