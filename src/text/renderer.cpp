@@ -245,8 +245,8 @@ int Renderer::paint(std::string& out, const TextWindow& window, Start start, int
     return runs;
 }
 
-// After startOver: margins, colours and what the screen shows
-// are all unknown, so the frame starts from an erased screen.
+// After startOver (a resize or a hand-back): margins, colours and what the
+// screen shows are all unknown, so the frame starts from an erased screen.
 int Renderer::repaint(std::string& out, const TextWindow& window) {
     shown_.assign(static_cast<std::size_t>(viewCols_) * static_cast<std::size_t>(viewRows_), Shown{});
     known_ = true;
@@ -313,11 +313,11 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
     if (starts.count == 0 && !starts.erase) return paint(out, window, Start::Diff, 0, scroll);
 
     // Each start is drawn on a copy; the cheapest, the final cursor motion
-    // counted, becomes what the terminal shows. Copying the whole renderer,
-    // the cells it believes shown included, keeps a trial free of effects on
-    // the real one for a few lines of code; it costs about as much as drawing
-    // the frame, and happens only when every row changed or the window
-    // scrolled, for at most one start more than the shifts tried.
+    // counted, becomes what the terminal shows. A trial copies the whole
+    // renderer, the cells it believes shown included, so that it draws
+    // exactly as the real frame would and needs nothing undone: the copy
+    // costs about what drawing a whole screen does, and is made only when
+    // every row changed or the window scrolled, once for each start tried.
     const int cursorCol = window.col() - offCol_;
     const int cursorRow = window.row() - offRow_;
     const auto cost = [&](const Renderer& r, const std::string& bytes) {
