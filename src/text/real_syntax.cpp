@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "text/nearest_double.hpp"
+
 namespace quadrelo {
 namespace {
 
@@ -158,6 +160,78 @@ double nearestDouble(const Numeral& numeral) {
     return value;
 }
 
+// ---------------------------------------------------------------------------
+// The fast reading: the first 19 significant digits fit in 64 bits, and most
+// numerals have no more. It scans the same syntax as scanNumeral.
+
+constexpr int kWordDigits = 19;
+
+// value = w * 10^q when no digit after the first 19 is nonzero; otherwise
+// the 28-digit value lies in [w, w + 1] * 10^q.
+struct Leading {
+    std::uint64_t w = 0;
+    std::int64_t q = 0;
+    bool nonzeroTail = false;
+};
+
+// Takes a run of digits from p; each digit that joins w counts in
+// `weightPerKept` and each that comes after the 19th in `weightPerDropped`,
+// added to q: an integer digit beyond the 19th scales the value by ten, a
+// kept fraction digit divides it by ten.
+const char* takeDigits(const char* p, const char* end, Leading& n, int& kept, int weightPerKept,
+                       int weightPerDropped) {
+    for (; p != end && isDigit(*p); ++p) {
+        const auto d = static_cast<unsigned>(*p - '0');
+        if (kept < kWordDigits) {
+            n.w = n.w * 10 + d;
+            kept += n.w != 0 ? 1 : 0;  // a zero before the first nonzero digit is no significant digit
+            n.q += weightPerKept;
+        } else {
+            n.nonzeroTail |= d != 0;
+            n.q += weightPerDropped;
+        }
+    }
+    return p;
+}
+
+std::optional<Leading> scanLeading(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    Leading n;
+    int kept = 0;
+    p = takeDigits(p, end, n, kept, 0, 1);
+    if (p != end && *p == '.') p = takeDigits(p + 1, end, n, kept, -1, 0);
+    if (p == end) return n;
+    if (*p != 'E' && *p != 'e') return std::nullopt;
+    const auto exponent = scanExponent(text.substr(static_cast<std::size_t>(p + 1 - text.data())));
+    if (!exponent) return std::nullopt;
+    n.q += *exponent;
+    return n;
+}
+
+// The exact reading, for whatever the fast one leaves undecided.
+double readExactly(std::string_view numeralText) {
+    auto numeral = scanNumeral(numeralText);
+    roundKeptDigits(*numeral);
+    return nearestDouble(*numeral);
+}
+
+// The magnitude of a numeral that has the syntax. Up to 19 significant
+// digits w * 10^q is exact; past them, when w * 10^q and (w + 1) * 10^q round
+// to the same double, so does everything between, the 28-digit value too.
+std::optional<double> readNumeral(std::string_view text) {
+    const auto n = scanLeading(text);
+    if (!n) return std::nullopt;
+    if (n->w == 0) return 0.0;
+    const auto low = nearestDoubleFast(n->w, n->q);
+    if (low && !n->nonzeroTail) return low;
+    if (low) {
+        const auto high = nearestDoubleFast(n->w + 1, n->q);
+        if (high == low) return low;
+    }
+    return readExactly(text);
+}
+
 }  // namespace
 
 std::optional<double> parseRealToken(std::string_view token) {
@@ -171,11 +245,9 @@ std::optional<double> parseRealToken(std::string_view token) {
     const char first = token[0];
     if (first != '.' && first != 'E' && first != 'e' && !isDigit(first)) return readWord(token, negative);
 
-    auto numeral = scanNumeral(token);
-    if (!numeral) return std::nullopt;
-    roundKeptDigits(*numeral);
-    const double magnitude = nearestDouble(*numeral);
-    return negative ? -magnitude : magnitude;
+    const auto magnitude = readNumeral(token);
+    if (!magnitude) return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
 }
 
 }  // namespace quadrelo
