@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "text/nearest_double.hpp"
@@ -83,7 +85,7 @@ void takeDigitRun(Numeral& numeral, std::string_view text, std::size_t& i, bool 
 
 // The part after "E" or "e": an optional sign and digits to the end of the
 // token, at least one character in all. A sign without digits is exponent 0.
-std::optional<std::int64_t> scanExponent(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<std::int64_t> scanExponent(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::size_t i = 0;
     bool negative = false;
@@ -94,8 +96,9 @@ std::optional<std::int64_t> scanExponent(std::string_view text) {
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         if (!isDigit(text[i])) return std::nullopt;
-        value = std::min(value * 10 + (text[i] - '0'), kExponentCeiling);
+        if (value < kExponentCeiling) value = value * 10 + (text[i] - '0');
     }
+    value = std::min(value, kExponentCeiling);
     return negative ? -value : value;
 }
 
@@ -174,38 +177,103 @@ struct Leading {
     bool nonzeroTail = false;
 };
 
-// Takes a run of digits from p; each digit that joins w counts in
-// `weightPerKept` and each that comes after the 19th in `weightPerDropped`,
-// added to q: an integer digit beyond the 19th scales the value by ten, a
-// kept fraction digit divides it by ten.
-const char* takeDigits(const char* p, const char* end, Leading& n, int& kept, int weightPerKept,
-                       int weightPerDropped) {
-    for (; p != end && isDigit(*p); ++p) {
-        const auto d = static_cast<unsigned>(*p - '0');
+// Eight ASCII digits at once, first digit in the lowest byte (the digits as
+// they stand in memory on a little-endian machine).
+bool eightDigits(std::uint64_t v) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    // '0'..'9' have high nibble 3, and adding 6 keeps it 3 only up to '9'.
+    return (v & kHigh) == kZeros && ((v + 0x0606060606060606ULL) & kHigh) == kZeros;
+}
+
+// Their value: neighbouring digits joined into pairs (each below 100, so no
+// byte overflows into the next), then pairs joined by two multiplications
+// whose upper halves hold pair0 * 10^6 + pair2 * 10^2 and pair1 * 10^4 + pair3.
+std::uint32_t valueOfEightDigits(std::uint64_t v) {
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
+    const std::uint64_t outer = (v & kPairs) * (100 + (1000000ULL << 32));
+    const std::uint64_t inner = ((v >> 16) & kPairs) * (1 + (10000ULL << 32));
+    return static_cast<std::uint32_t>((outer + inner) >> 32);
+}
+
+static_assert(std::endian::native == std::endian::little, "eight digits are read lowest byte first");
+
+// The digits from p onwards, while they are digits, appended to w (which
+// wraps past 19 digits: the caller counts them). Returns the end of the run.
+const char* accumulateDigits(const char* p, const char* end, std::uint64_t& w) {
+    for (; p != end && isDigit(*p); ++p) w = w * 10 + static_cast<unsigned>(*p - '0');
+    return p;
+}
+
+// The same, eight at a time while it can: fractions are where long runs of
+// digits stand.
+const char* accumulateManyDigits(const char* p, const char* end, std::uint64_t& w) {
+    std::uint64_t chunk = 0;
+    while (end - p >= 8 && (std::memcpy(&chunk, p, 8), eightDigits(chunk))) {
+        w = w * 100000000 + valueOfEightDigits(chunk);
+        p += 8;
+    }
+    return accumulateDigits(p, end, w);
+}
+
+// The digits of a numeral with more than 19 significant ones: the integer
+// digits [intBegin, intEnd) start with a nonzero one (or there are none),
+// the fraction digits are [fracBegin, fracEnd).
+Leading firstNineteen(const char* intBegin, const char* intEnd, const char* fracBegin, const char* fracEnd) {
+    Leading n;
+    int kept = 0;
+    const auto take = [&](char c, int weightPerKept, int weightPerDropped) {
+        const auto d = static_cast<unsigned>(c - '0');
         if (kept < kWordDigits) {
             n.w = n.w * 10 + d;
-            kept += n.w != 0 ? 1 : 0;  // a zero before the first nonzero digit is no significant digit
+            ++kept;
             n.q += weightPerKept;
         } else {
             n.nonzeroTail |= d != 0;
             n.q += weightPerDropped;
         }
+    };
+    for (const char* p = intBegin; p != intEnd; ++p) take(*p, 0, 1);
+    const char* p = fracBegin;
+    if (kept == 0) {
+        for (; *p == '0'; ++p) --n.q;  // a nonzero digit follows: there are significant ones
     }
-    return p;
+    for (; p != fracEnd; ++p) take(*p, -1, 0);
+    return n;
 }
 
 std::optional<Leading> scanLeading(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    Leading n;
-    int kept = 0;
-    p = takeDigits(p, end, n, kept, 0, 1);
-    if (p != end && *p == '.') p = takeDigits(p + 1, end, n, kept, -1, 0);
-    if (p == end) return n;
-    if (*p != 'E' && *p != 'e') return std::nullopt;
-    const auto exponent = scanExponent(text.substr(static_cast<std::size_t>(p + 1 - text.data())));
-    if (!exponent) return std::nullopt;
-    n.q += *exponent;
+    while (p != end && *p == '0') ++p;
+    const char* const intBegin = p;
+    std::uint64_t w = 0;
+    p = accumulateDigits(p, end, w);
+    const char* const intEnd = p;
+    const char* fracBegin = p;
+    if (p != end && *p == '.') {
+        fracBegin = ++p;
+        p = accumulateManyDigits(p, end, w);
+    }
+    const char* const fracEnd = p;
+    std::int64_t exponent = 0;
+    if (p != end) {
+        if (*p != 'E' && *p != 'e') return std::nullopt;
+        const auto e = scanExponent(std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+        if (!e) return std::nullopt;
+        exponent = *e;
+    }
+    std::int64_t significant = (intEnd - intBegin) + (fracEnd - fracBegin);
+    if (intBegin == intEnd) {
+        const char* z = fracBegin;
+        while (z != fracEnd && *z == '0') ++z;
+        significant -= z - fracBegin;
+    }
+    if (significant <= kWordDigits) return Leading{w, exponent - (fracEnd - fracBegin), false};
+    Leading n = firstNineteen(intBegin, intEnd, fracBegin, fracEnd);
+    n.q += exponent;
     return n;
 }
 
