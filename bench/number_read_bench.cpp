@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "side_by_side.hpp"
+#include "support/real_samples.hpp"
 #include "text/number_syntax.hpp"
 
 #if defined(QUADRELO_HAVE_FAST_FLOAT)
@@ -51,66 +52,20 @@ private:
     std::vector<std::string_view> tokens_;
 };
 
-std::string randomDigits(std::mt19937_64& rng, int count) {
-    std::string s(static_cast<std::size_t>(count), '0');
-    for (auto& c : s) c = static_cast<char>('0' + rng() % 10);
-    if (s[0] == '0') s[0] = static_cast<char>('1' + rng() % 9);
-    return s;
-}
-
-std::string withSign(std::mt19937_64& rng, std::string s) { return rng() % 2 == 0 ? "-" + s : s; }
-
-// d digits with the point placed anywhere in or around them: "3.25", "17",
-// "0.001", "1250000".
-std::string placePoint(std::mt19937_64& rng, const std::string& digits) {
-    const int n = static_cast<int>(digits.size());
-    const int point = static_cast<int>(rng() % static_cast<std::uint64_t>(n + 7)) - 3;  // -3 .. n+3
-    if (point <= 0) return "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-    if (point >= n) return digits + std::string(static_cast<std::size_t>(point - n), '0');
-    return digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
-}
-
-// What people type: 1 to 8 significant digits, now and then with an exponent.
-std::string typedToken(std::mt19937_64& rng) {
-    const std::string digits = randomDigits(rng, 1 + static_cast<int>(rng() % 8));
-    std::string s = placePoint(rng, digits);
-    if (rng() % 6 == 0) s = digits + "e" + std::to_string(static_cast<int>(rng() % 21) - 10);
-    return withSign(rng, s);
-}
-
-// The 17 significant digits that name a random double of any magnitude.
-std::string seventeenDigitToken(std::mt19937_64& rng) {
-    double v = 0;
-    do {
-        v = std::bit_cast<double>(rng());
-    } while (!std::isfinite(v) || v == 0);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.16e", v);
-    return buffer;
-}
-
-// `low` to `high` significant digits, the point anywhere, an exponent of
-// either sign up to 300.
-std::string longToken(std::mt19937_64& rng, int low, int high) {
-    const int count = low + static_cast<int>(rng() % static_cast<std::uint64_t>(high - low + 1));
-    std::string s = withSign(rng, placePoint(rng, randomDigits(rng, count)));
-    return s + "e" + std::to_string(static_cast<int>(rng() % 601) - 300);
-}
-
 const TokenClass& typedClass() {
-    static const TokenClass c(typedToken);
+    static const TokenClass c(samples::typedToken);
     return c;
 }
 const TokenClass& seventeenClass() {
-    static const TokenClass c(seventeenDigitToken);
+    static const TokenClass c(samples::seventeenDigitToken);
     return c;
 }
 const TokenClass& longClass() {
-    static const TokenClass c([](std::mt19937_64& rng) { return longToken(rng, 20, 28); });
+    static const TokenClass c([](std::mt19937_64& rng) { return samples::longToken(rng, 20, 28); });
     return c;
 }
 const TokenClass& overlongClass() {
-    static const TokenClass c([](std::mt19937_64& rng) { return longToken(rng, 29, 60); });
+    static const TokenClass c([](std::mt19937_64& rng) { return samples::longToken(rng, 29, 60); });
     return c;
 }
 

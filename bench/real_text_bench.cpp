@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "side_by_side.hpp"
+#include "support/real_samples.hpp"
 #include "text/real_text.hpp"
 
 #if defined(QUADRELO_HAVE_FMT)
@@ -33,62 +34,20 @@ std::vector<double> makeValues(Make make) {
     return v;
 }
 
-double randomSign(std::mt19937_64& rng, double v) { return rng() % 2 == 0 ? -v : v; }
-
-// What the matrix display shows: small integers, fractions such as k/3,
-// products of those, and a few large magnitudes.
-double displayValue(std::mt19937_64& rng) {
-    std::uniform_int_distribution<int> small(-99, 99);
-    const auto kind = rng() % 10;
-    if (kind < 4) return small(rng);
-    if (kind < 6) return small(rng) / 3.0;
-    if (kind < 7) return small(rng) / 7.0;
-    if (kind < 9) return small(rng) / 3.0 * (small(rng) / 7.0) * 11.0;
-    return randomSign(rng, std::uniform_real_distribution<double>(1e5, 1e15)(rng));
-}
-
-double subnormal(std::mt19937_64& rng) { return std::bit_cast<double>(rng() % (std::uint64_t{1} << 52) + 1); }
-
-double wholeNumber(std::mt19937_64& rng) {
-    return randomSign(rng, static_cast<double>(rng() >> (11 + rng() % 53)));
-}
-
-// Magnitudes from 10^-20 to 10^20, whole numbers and subnormals among them:
-// the fixed texts stay short enough for every peer.
-double fixedValue(std::mt19937_64& rng) {
-    const auto kind = rng() % 32;
-    if (kind == 0) return randomSign(rng, subnormal(rng));
-    if (kind < 5) return wholeNumber(rng);
-    const double exponent = std::uniform_real_distribution<double>(-20, 20)(rng);
-    return randomSign(rng, std::pow(10.0, exponent));
-}
-
-// Every magnitude: random bit patterns, with whole numbers and subnormals.
-double anyValue(std::mt19937_64& rng) {
-    const auto kind = rng() % 16;
-    if (kind == 0) return randomSign(rng, subnormal(rng));
-    if (kind < 3) return wholeNumber(rng);
-    double v = 0;
-    do {
-        v = std::bit_cast<double>(rng());
-    } while (!std::isfinite(v));
-    return v;
-}
-
 const std::vector<double>& displayValues() {
-    static const auto v = makeValues(displayValue);
+    static const auto v = makeValues(samples::displayValue);
     return v;
 }
 const std::vector<double>& fixedValues() {
-    static const auto v = makeValues(fixedValue);
+    static const auto v = makeValues(samples::fixedValue);
     return v;
 }
 const std::vector<double>& anyValues() {
-    static const auto v = makeValues(anyValue);
+    static const auto v = makeValues(samples::anyValue);
     return v;
 }
 const std::vector<double>& wholeValues() {
-    static const auto v = makeValues(wholeNumber);
+    static const auto v = makeValues(samples::wholeNumber);
     return v;
 }
 
