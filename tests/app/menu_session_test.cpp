@@ -50,7 +50,7 @@ TEST(MenuSession, StartScreenTextAndColours) {
     EXPECT_EQ(s.window().col(), 1);
     // The first clearing used the window's start-up background (black), and the
     // title went to the terminal.
-    EXPECT_EQ(s.window().at(80, 25).attr & 0xF0, 0);
+    EXPECT_EQ(attr::background(s.window().at(80, 25).attr), 0);
     EXPECT_NE(s.terminal.output.find("\x1b]0;Quadrelo v1.0 by Vornhal\a"), std::string::npos);
 }
 

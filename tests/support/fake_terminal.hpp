@@ -49,7 +49,7 @@ public:
         if (beforeRead) beforeRead();
         if (resizePending_) {
             resizePending_ = false;
-            return {InputEvent::Kind::Resized, 0, {}};
+            return {InputEvent::Kind::RedrawAll, 0, {}};
         }
         if (!chunks_.empty() && offset_ < chunks_.front().size()) {
             return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(chunks_.front()[offset_++]), {}};
