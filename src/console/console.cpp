@@ -51,7 +51,7 @@ void Console::handle(const InputEvent& event) {
         case InputEvent::Kind::Timeout:
             decoder_.expire(terminal_.nowMs());
             break;
-        case InputEvent::Kind::Resized: {
+        case InputEvent::Kind::RedrawAll: {
             int cols = 0;
             int rows = 0;
             terminal_.currentSize(cols, rows);

@@ -21,13 +21,20 @@
 //   CSI 0 m            the terminal's own colours again (on the way out)
 //   CSI 22 ; 0 t       save the window title; CSI 23 ; 0 t restores it
 //   OSC 0 ; text BEL   set the window title
+//   CSI ? u, CSI c     ask for the keyboard protocol's flags, then for the
+//                      device attributes, which every terminal answers: a
+//                      flags answer before the attributes tells the protocol
+//   CSI > 31 u         push the keyboard flags the key rules need (1 keys
+//                      told apart, 2 releases, 4 alternate keys, 8 every key
+//                      as an escape code, 16 the text typed); CSI < u pops
+//                      them, on every hand-back
 //
 // Erasing, and the lines that deleting brings in, take the current background
 // only on terminals with background-colour erase; elsewhere they take the
 // terminal's own background, and the renderer writes blanks instead.
 // Nothing else is written to the terminal: no alternate screen, no mouse or
-// keypad modes, so the terminal's settings are the same after the program as
-// before it.
+// keypad modes, and the keyboard flags pushed are popped again, so the
+// terminal's settings are the same after the program as before it.
 
 #include <cstdint>
 #include <string>
@@ -50,6 +57,10 @@ inline constexpr std::string_view kSaveCursor = "\x1b" "7";
 inline constexpr std::string_view kRestoreCursor = "\x1b" "8";
 inline constexpr std::string_view kSaveTitle = "\x1b[22;0t";
 inline constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
+inline constexpr std::string_view kAskKeyboardFlags = "\x1b[?u";
+inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+inline constexpr std::string_view kPushKeyboardFlags = "\x1b[>31u";
+inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 
 // The palette numbers blue as bit 0 and red as bit 2; ANSI the other way round.
 constexpr int ansiColour(int paletteIndex) {
