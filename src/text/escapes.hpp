@@ -40,8 +40,11 @@
 #include <string>
 #include <string_view>
 
+#include "text/attribute.hpp"
+
 namespace quadrelo::esc {
 
+inline constexpr std::string_view kCsi = "\x1b[";
 inline constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
@@ -63,19 +66,28 @@ inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 constexpr int ansiColour(int paletteIndex) {
     return ((paletteIndex & 1) << 2) | (paletteIndex & 2) | ((paletteIndex & 4) >> 2);
 }
+// The SGR number of palette colour 0-15, given the codes of ANSI colour 0 in
+// its normal and its bright half.
+constexpr int sgrColour(int paletteIndex, int normal, int bright) {
+    return (paletteIndex < 8 ? normal : bright) + ansiColour(paletteIndex & 7);
+}
 // The SGR numbers of an attribute byte's text colour and background.
-constexpr int foregroundCode(std::uint8_t attr) {
-    const int fg = attr & 0x0F;
-    return (fg < 8 ? 30 : 90) + ansiColour(fg & 7);
-}
-constexpr int backgroundCode(std::uint8_t attr) {
-    return ((attr & 0x80) ? 100 : 40) + ansiColour((attr >> 4) & 7);
-}
+constexpr int foregroundCode(std::uint8_t a) { return sgrColour(attr::text(a), 30, 90); }
+constexpr int backgroundCode(std::uint8_t a) { return sgrColour(attr::background(a), 40, 100); }
 
 // The decimal digits of value, without leading zeros.
 void appendNumber(std::string& out, std::uint64_t value);
 // How many bytes appendNumber writes for value.
-int numberLength(std::uint64_t value);
+constexpr int numberLength(std::uint64_t value) {
+    int n = 1;
+    for (; value >= 10; value /= 10) ++n;
+    return n;
+}
+// How many bytes CSI n final takes (a motion by n cells or lines, or n lines
+// deleted or inserted), n left out when it is 1.
+constexpr int csiLength(int n) {
+    return static_cast<int>(kCsi.size()) + (n == 1 ? 0 : numberLength(static_cast<std::uint64_t>(n))) + 1;
+}
 // The shortest bytes that take the cursor from (fromCol, fromRow) to
 // (toCol, toRow); fromCol 0 means the cursor's place is not known.
 void appendMove(std::string& out, int fromCol, int fromRow, int toCol, int toRow);

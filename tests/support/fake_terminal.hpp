@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ public:
         ++writes;
     }
     InputEvent read(int timeoutMs) override {
+        if (beforeRead) beforeRead();
         if (resizePending_) {
             resizePending_ = false;
             return {InputEvent::Kind::RedrawAll, 0, {}};
@@ -79,6 +81,7 @@ public:
     int restored = 0;
     std::uint32_t tick = 12345;
     bool backgroundErase = false;  // set before the Console is made
+    std::function<void()> beforeRead;  // runs as every read starts: a fault may throw from here
 
 private:
     int columns_;
