@@ -43,6 +43,7 @@
 #include <string_view>
 
 #include "text/key_codes.hpp"
+#include "text/key_report.hpp"
 
 namespace quadrelo {
 
@@ -79,13 +80,20 @@ public:
     // Parameters of a CSI or SS3 sequence, parsed as they arrive.
     struct Params {
         static constexpr int kMaxValues = 3;
-        int values[kMaxValues] = {};
-        int count = 0;  // values started so far ("1;5" is two)
+        static constexpr int kMaxSubValues = 3;  // "code:shifted:base"; more are read and not kept
+        int values[kMaxValues][kMaxSubValues] = {};
+        int count = 0;     // values started so far ("1;5" is two)
+        int subIndex = 0;  // of the sub-value being read in the last value
         int length = 0;
-        bool malformed = false;  // private marker, sub-parameter, intermediate, too long
+        bool replyMarker = false;  // "?" first: a terminal's answer to a query
+        bool subValues = false;    // ":" seen
+        bool malformed = false;    // any other marker, an intermediate, too long
 
         void add(std::uint8_t byte);
-        int value(int index, int absent) const;
+        // No marker and no sub-values: what the legacy forms of keys carry.
+        bool plain() const { return !malformed && !replyMarker && !subValues; }
+        int value(int index, int absent) const { return subValue(index, 0, absent); }
+        int subValue(int index, int sub, int absent) const;
     };
 
 private:
@@ -96,6 +104,7 @@ private:
     void afterEscape(std::uint8_t byte);
     void afterEscapeEscape(std::uint8_t byte);
     void inCsi(std::uint8_t byte);
+    void endCsi(std::uint8_t final);
     void inLinuxFunction(std::uint8_t byte);
     void inSs3(std::uint8_t byte);
     void inUtf8(std::uint8_t byte);
@@ -120,6 +129,8 @@ private:
     std::int64_t lastByteMs_ = 0;
     std::deque<Key> keys_;
     std::deque<TerminalReply> replies_;
+    bool keyEvents_ = false;  // the terminal reports key events with the keyboard protocol
+    KeyReports reports_;
 };
 
 }  // namespace quadrelo
