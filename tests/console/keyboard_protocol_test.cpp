@@ -72,9 +72,6 @@ constexpr Answer kAnswers[] = {
 // Keys typed before the answer arrive before it as legacy bytes, Up among
 // them; the answer is never read as a key, and the key typed after it is.
 TEST(KeyboardProtocol, EachAnswerIsTakenOutOfTheKeysAndSetsTheMode) {
-    KeyDecoder decoder;
-    decoder.feed(kAnswers[0].bytes, 0);
-    if (!decoder.takeReply()) GTEST_SKIP() << "the key decoder does not take terminal answers yet";
     for (const Answer& answer : kAnswers) {
         SCOPED_TRACE(answer.terminal);
         Pty pty;

@@ -16,8 +16,6 @@
 for tool in kitty Xvfb xdotool perl; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-# Until the key decoder reads the protocol's answers and key events.
-[ -n "${QUADRELO_KITTY_KEYS:-}" ] || { echo "SKIP: the key decoder does not read raw key events yet"; exit 77; }
 source "$(dirname "$0")/lib.sh"
 
 # X keycodes with the US keymap.
