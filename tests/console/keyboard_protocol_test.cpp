@@ -72,9 +72,6 @@ constexpr Answer kAnswers[] = {
 // Keys typed before the answer arrive before it as legacy bytes, Up among
 // them; the answer is never read as a key, and the key typed after it is.
 TEST(KeyboardProtocol, EachAnswerIsTakenOutOfTheKeysAndSetsTheMode) {
-    KeyDecoder decoder;
-    decoder.feed(kAnswers[0].bytes, 0);
-    if (!decoder.takeReply()) GTEST_SKIP() << "the key decoder does not take terminal answers yet";
     for (const Answer& answer : kAnswers) {
         SCOPED_TRACE(answer.terminal);
         Pty pty;
@@ -106,7 +103,8 @@ TEST(KeyboardProtocol, EachAnswerIsTakenOutOfTheKeysAndSetsTheMode) {
 
 // Every way out of a terminal whose flags were pushed pops them: the end of
 // the run (also left to the destructor), and a late answer after the end
-// pushes nothing.
+// pushes nothing. The last change made is undone first: the flags go before
+// the screen is given back.
 TEST(KeyboardProtocol, TheEndPopsTheFlagsOnce) {
     struct Way {
         const char* name;
@@ -130,10 +128,12 @@ TEST(KeyboardProtocol, TheEndPopsTheFlagsOnce) {
             return std::vector<std::string>{};
         });
         EXPECT_EQ(failed, std::vector<std::string>{});
-        const FlagsTally flags = tally(sent(pty));
+        const std::string bytes = sent(pty);
+        const FlagsTally flags = tally(bytes);
         EXPECT_EQ(flags.pushes, 1);
         EXPECT_EQ(flags.left, 0);
         EXPECT_FALSE(flags.poppedTooMany);
+        EXPECT_LT(bytes.rfind(esc::kPopKeyboardFlags), bytes.rfind(esc::kShowCursor));
     }
 }
 
