@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "text/big_unsigned.hpp"
 #include "text/powers_of_ten.hpp"
@@ -230,6 +231,15 @@ int decimalLength(std::uint64_t n) {
     return estimate + (n >= kTens[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
+// A value whose exact decimal expansion is short: x = digits / 10^decimals
+// with digits below 10^17, so that S is those digits (zeros appended to 17)
+// and nothing is rounded. Whole numbers below 10^17, what people type, and
+// sums of a few powers of two are such values.
+struct ShortDecimal {
+    std::uint64_t digits;
+    int decimals;  // 0..22
+};
+
 // x = odd * 2^t: an integer when t >= 0, else odd * 5^-t / 10^-t.
 std::optional<ShortDecimal> shortForm(const Binary& b) {
     const std::uint64_t odd = b.mantissa >> b.trailingZeros;
@@ -302,15 +312,6 @@ DecimalDigits generate(double v, bool bigIntegerOnly) {
 }
 
 }  // namespace
-
-std::optional<ShortDecimal> shortDecimal(double v) {
-    assert(std::isfinite(v));
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63);
-    if (bits == 0) return ShortDecimal{0, 0};
-    return shortForm(decompose(bits));
-}
-
-void writeSeventeenDigits(std::uint64_t n, char* out) { writeSeventeen(n, out); }
 
 DecimalDigits decimalDigits(double v) { return generate(v, false); }
 

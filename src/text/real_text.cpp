@@ -102,34 +102,6 @@ void appendExponential(std::string& out, DecimalDigits d, bool negative, int man
     appendPadded(out, buffer, static_cast<int>(p - buffer), width);
 }
 
-// The fixed text of a value with a short decimal expansion and at most k
-// decimals of its own: its digits with the point set, then zeros up to k
-// decimals. Nothing is rounded, and the text stays below 1 + 17 + 1 + 216
-// characters.
-void appendShortFixed(std::string& out, ShortDecimal exact, bool negative, int k, int width) {
-    char digits[17];
-    writeSeventeenDigits(exact.digits, digits);
-    const int integerDigits = 17 - exact.decimals;  // of the 17, those before the point
-    char buffer[kMaxTextLength + 1];
-    char* q = buffer;
-    if (negative) *q++ = '-';
-    if (integerDigits > 0) {
-        const char* first = std::find_if(digits, digits + integerDigits, [](char c) { return c != '0'; });
-        if (first == digits + integerDigits) --first;  // a zero integer part is written "0"
-        q = copy(q, first, static_cast<int>(digits + integerDigits - first));
-    } else {
-        *q++ = '0';
-    }
-    if (k > 0) {
-        *q++ = '.';
-        q = fill(q, '0', -integerDigits);
-        const int own = std::min(exact.decimals, 17);
-        q = copy(q, digits + 17 - own, own);
-        q = fill(q, '0', k - exact.decimals);
-    }
-    appendPadded(out, buffer, static_cast<int>(q - buffer), width);
-}
-
 // The digits of d in a window of zeros: window[kWindowBefore + i] is digit i
 // of S for every i, a zero before the first digit and after the last.
 constexpr int kWindowBefore = 24;
@@ -199,10 +171,6 @@ void appendFixedText(std::string& out, double v, int width, int decimals) {
     }
     const int k = std::clamp(decimals, 0, kMaxDecimals);
     const bool negative = std::signbit(v);
-    if (const auto exact = shortDecimal(v); exact && exact->decimals <= k) {
-        appendShortFixed(out, *exact, negative, k, width);
-        return;
-    }
     DecimalDigits d = decimalDigits(v);
     roundToDigits(d, d.exponent + k);
     const int p = d.exponent;
