@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install screenshots test unit-test sanitize-test test-portable test-clang test-aarch64 differential bench fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 differential bench fuzz clean
 
 all: build
 
@@ -53,6 +53,14 @@ sanitize-test:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
 
+# The Release build with GCC and every warning an error, then its unit and
+# session tests: -O3 inlines deeper than the other builds, and some warnings
+# appear only there.
+test-release:
+	CXX=g++ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUADRELO_WERROR=ON
+	cmake --build build-release -j$(JOBS)
+	ctest --test-dir build-release --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+
 # x86-64 with the x87 unit left aside: the element arithmetic of aarch64 and
 # of every machine whose long double is not the x87 format.
 test-portable:
@@ -75,11 +83,13 @@ test-aarch64:
 	ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
 
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
-# cases per operation.
+# cases per operation; then the number reader and texts against their slow
+# references, DIFFERENTIAL_CASES random cases per class.
 differential:
 	cmake -S . -B build-differential -DCMAKE_BUILD_TYPE=Release -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
-	cmake --build build-differential -j$(JOBS) --target extended_differential
+	cmake --build build-differential -j$(JOBS) --target extended_differential number_differential
 	./build-differential/extended_differential $(DIFFERENTIAL_CASES)
+	./build-differential/number_differential $(DIFFERENTIAL_CASES) 20261213 $(JOBS)
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF
@@ -96,4 +106,4 @@ fuzz:
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-portable build-clang build-aarch64 build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)
+	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)

@@ -61,7 +61,7 @@ TEST(NumberSyntaxSigned, LongTokensNeitherWrapNorOverflow) {
     EXPECT_EQ(parseSignedToken("-" + std::string(250, '0') + "2147483648"), INT32_MIN);
     EXPECT_EQ(parseSignedToken("$" + std::string(240, '0') + "FFFFFFFF"), -1);
     EXPECT_EQ(parseSignedToken(std::string(254, '9')), nullopt);
-    EXPECT_EQ(parseSignedToken("$" + std::string(253, 'F')), nullopt);
+    EXPECT_EQ(parseSignedToken(std::string("$").append(253, 'F')), nullopt);
     // 2^64 + 5: a 64-bit accumulator that wrapped would read 5.
     EXPECT_EQ(parseSignedToken("18446744073709551621"), nullopt);
     EXPECT_EQ(parseSignedToken("$10000000000000005"), nullopt);
@@ -160,6 +160,32 @@ TEST(NumberSyntaxReal, DigitsAfterTheTwentyEighthOnlyRoundTheTwentyEighth) {
     expectReal("9999999999999999999999999999.5e-28", 1.0);
 }
 
+// Where one multiplication decides (up to 2^53 times 10^22 either way), where
+// a 128-bit power of ten does, and exact ties between two doubles, which go
+// to the even one whatever the token's scale.
+TEST(NumberSyntaxReal, ExactValuesAndTiesAtTheEdgesOfTheFixedWidthReading) {
+    const RealCase cases[] = {
+        {"9007199254740992", 9007199254740992.0},       // 2^53: one multiplication
+        {"9007199254740993", 9007199254740992.0},       // 2^53 + 1, a tie: down to even
+        {"9007199254740995", 9007199254740996.0},       // a tie: up to even
+        {"18014398509481986", 18014398509481984.0},     // 2^54 + 2
+        {"18014398509481990", 18014398509481992.0},     // 2^54 + 6
+        {"922337203685477888e1", 9223372036854779904.0},  // ties with the point moved
+        {"92233720368548096e2", 9223372036854808576.0},
+        {"9223372036854912e3", 9223372036854910976.0},
+        {"0.9223372036854912e19", 9223372036854910976.0},
+        {"4503599627370497.5", 4503599627370497.5},     // exact below 2^53 with a fraction
+        {"1e22", 1e22}, {"1e23", 1e23}, {"-1e-22", -1e-22}, {"1e-23", 1e-23},
+        {"9007199254740991e22", 9007199254740991e22}, {"9007199254740993e-22", 9007199254740993e-22},
+        {"9999999999999999999", 1e19},                   // 19 digits, the most a word holds
+        {"18446744073709551615", 18446744073709551616.0},  // 20 digits: 2^64 - 1
+        {"99999999999999999999", 1e20},
+        {"12345678901234567890123e-3", 12345678901234567890.123},
+        {"1e308", 1e308}, {"1e-308", 1e-308}, {"1e-323", 1e-323},
+    };
+    for (const auto& c : cases) expectReal(c.token, c.expected);
+}
+
 TEST(NumberSyntaxReal, ExponentsOfAnyLengthAreClamped) {
     expectReal("1e99999999999", kInf);
     expectReal("-1e99999999999", -kInf);
@@ -243,11 +269,17 @@ private:
 
     std::string randomNumeral(bool wideExponent = false) {
         std::string s = sign() + std::string(pick(3) == 0 ? pick(5) : 0, '0') + randomDigits(pick(32));
-        if (pick(3) != 0) s += "." + std::string(pick(3) == 0 ? pick(30) : 0, '0') + randomDigits(pick(32));
+        if (pick(3) != 0) {
+            s += '.';
+            s.append(pick(3) == 0 ? pick(30) : 0, '0');
+            s += randomDigits(pick(32));
+        }
         if (pick(3) != 0) {
             const unsigned range = wideExponent ? 700 : 40;
             const int e = static_cast<int>(pick(2 * range + 1)) - static_cast<int>(range);
-            s += (pick(2) ? "e" : "E") + std::string(e >= 0 && pick(2) ? "+" : "") + std::to_string(e);
+            s += pick(2) ? 'e' : 'E';
+            if (e >= 0 && pick(2)) s += '+';
+            s += std::to_string(e);
         }
         return s;
     }
