@@ -247,9 +247,9 @@ std::optional<KeyReport> keyReport(std::uint8_t final, const Params& p) {
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool isSequenceByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
 
-std::int64_t plusTimeout(std::int64_t ms) {
+std::int64_t plusTimeout(std::int64_t ms, std::int64_t timeout) {
     constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
-    return ms > kLatest - KeyDecoder::kEscapeTimeoutMs ? kLatest : ms + KeyDecoder::kEscapeTimeoutMs;
+    return ms > kLatest - timeout ? kLatest : ms + timeout;
 }
 
 }  // namespace
@@ -303,7 +303,8 @@ void KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
 
 std::optional<std::int64_t> KeyDecoder::deadline() const {
     if (state_ == State::Ground) return std::nullopt;
-    return plusTimeout(lastByteMs_);
+    const bool reply = state_ == State::Csi && params_.replyMarker;
+    return plusTimeout(lastByteMs_, reply ? kReplyTimeoutMs : kEscapeTimeoutMs);
 }
 
 void KeyDecoder::expire(std::int64_t nowMs) {

@@ -8,6 +8,10 @@
 //   The timeout runs from the last byte received, so a sequence that arrives
 //   in pieces decodes whole as long as no gap reaches the timeout. A byte fed
 //   at or after the deadline first resolves what was pending.
+// - A sequence that began "CSI ?" is a terminal's answer (no key sends one)
+//   and waits kReplyTimeoutMs for its end instead: an answer split by a slow
+//   link still decodes whole, and its tail is never read as keys ("c" would
+//   pick a menu command).
 // - "ESC [" and "ESC O" left alone are what Alt+"[" and Alt+"O" send, and
 //   resolve to those keys (extended 26 and 24). Every other unfinished
 //   sequence is dropped whole.
@@ -73,6 +77,7 @@ struct TerminalReply {
 class KeyDecoder {
 public:
     static constexpr std::int64_t kEscapeTimeoutMs = 25;
+    static constexpr std::int64_t kReplyTimeoutMs = 1000;
     static constexpr int kMaxSequenceLength = 32;
 
     void feed(std::uint8_t byte, std::int64_t nowMs);

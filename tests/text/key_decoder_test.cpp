@@ -358,6 +358,24 @@ TEST(KeyDecoderReplies, EachTerminalsAnswerToTheHandshake) {
     }
 }
 
+// Over a slow link an answer may arrive in pieces further apart than a key's
+// sequence ever is; its tail must still not be read as keys.
+TEST(KeyDecoderReplies, AnAnswerSplitByASlowLinkIsStillOneAnswer) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[?1;", 0);
+    decoder.expire(KeyDecoder::kReplyTimeoutMs - 1);
+    decoder.feed("2c", KeyDecoder::kReplyTimeoutMs - 1);
+    EXPECT_FALSE(decoder.hasKey());
+    EXPECT_THAT(takeReplies(decoder), ElementsAre(kDeviceAttributes));
+
+    KeyDecoder cut;
+    cut.feed("\x1b[?1", 0);
+    EXPECT_EQ(cut.deadline(), KeyDecoder::kReplyTimeoutMs);
+    cut.expire(KeyDecoder::kReplyTimeoutMs);
+    cut.feed("x", KeyDecoder::kReplyTimeoutMs);
+    EXPECT_THAT(drain(cut), ElementsAre('x'));
+}
+
 TEST(KeyDecoderReplies, FlagsAfterThePush) {
     KeyDecoder decoder;
     decoder.feed("\x1b[?31u", 0);
