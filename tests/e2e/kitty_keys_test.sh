@@ -21,7 +21,7 @@ source "$(dirname "$0")/lib.sh"
 # X keycodes with the US keymap.
 ALT_L=64 ALT_R=108 CTRL_L=37 KP_8=80 KP_9=81 KP_DIVIDE=106 KP_ENTER=104 RETURN=36 ONE=10 B=56
 
-XVFB_PID="" KITTY_PID=""
+XVFB_PID="" KITTY_PID="" VIA=kitty
 stop_display() {
     local pid
     for pid in $KITTY_PID $XVFB_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
@@ -63,7 +63,8 @@ start_in_kitty() {
 echo \$? >"$WORK/status.tmp"
 INNER
     local run="sh $WORK/inner.sh"
-    [ "$via" = tmux ] && run="tmux -L $SOCKET -f /dev/null new-session 'tmux set status off; sh $WORK/inner.sh'"
+    VIA=$via
+    [ "$via" = tmux ] && run="tmux -L $SOCKET -f /dev/null new-session -s $PANE 'tmux set status off; sh $WORK/inner.sh'"
     cat >"$WORK/outer.sh" <<OUTER
 $run
 perl "$WORK/flags.pl" >"$WORK/flags"
@@ -76,10 +77,14 @@ OUTER
     wait_for_kitty_text "Velkost matice" || fail "$via: the menu did not appear"
 }
 
-# Each look at the screen starts a remote-control client, which takes a while
-# on a busy machine: the waits are for a time, not a number of looks.
+# Each look at kitty's screen starts a remote-control client, which takes
+# seconds on a busy machine: the waits are for a time, not a number of looks.
+# Through tmux, tmux shows what the program drew, at once; the farewell is
+# only there until tmux ends with the program.
 kitty_screen() { kitty @ --to "unix:$WORK/kitty.sock" get-text 2>/dev/null; }
-kitty_shows() { kitty_screen | grep -qF -- "$1"; }
+kitty_shows() {
+    if [ "$VIA" = tmux ]; then shows_text "$1" 2>/dev/null; else kitty_screen | grep -qF -- "$1"; fi
+}
 wait_for_kitty_text() {
     local end=$((SECONDS + ${2:-20}))
     while [ "$SECONDS" -lt "$end" ]; do
