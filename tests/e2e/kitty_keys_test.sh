@@ -7,6 +7,7 @@
 #     (the cursor goes one row down) instead of ending the line;
 #   - right Alt+1 is "1", which selects nothing; left Alt+1 is extended 120,
 #     "x", which ends the program with the farewell;
+#   - Ctrl+C, which kitty then reports as a key, still interrupts the program;
 #   - after every end, the terminal is back to legacy keys: asked for its
 #     keyboard flags, it answers 0.
 # The same keys through tmux inside kitty, which answers the program's
@@ -19,7 +20,7 @@ done
 source "$(dirname "$0")/lib.sh"
 
 # X keycodes with the US keymap.
-ALT_L=64 ALT_R=108 CTRL_L=37 KP_8=80 KP_9=81 KP_DIVIDE=106 KP_ENTER=104 RETURN=36 ONE=10 B=56
+ALT_L=64 ALT_R=108 CTRL_L=37 KP_8=80 KP_9=81 KP_DIVIDE=106 KP_ENTER=104 RETURN=36 ONE=10 B=56 C=54
 
 XVFB_PID="" KITTY_PID="" VIA=kitty
 stop_display() {
@@ -59,6 +60,7 @@ start_in_kitty() {
     local via=$1
     rm -f "$WORK/status" "$WORK/flags" "$WORK/stderr"
     cat >"$WORK/inner.sh" <<INNER
+trap 'true' INT
 "$BIN" 2>"$WORK/stderr"
 echo \$? >"$WORK/status.tmp"
 INNER
@@ -66,6 +68,7 @@ INNER
     VIA=$via
     [ "$via" = tmux ] && run="tmux -L $SOCKET -f /dev/null new-session -s $PANE 'tmux set status off; sh $WORK/inner.sh'"
     cat >"$WORK/outer.sh" <<OUTER
+trap 'true' INT
 $run
 perl "$WORK/flags.pl" >"$WORK/flags"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -151,6 +154,11 @@ wait_for_kitty_text "Nazdar :)" || fail "kitty: left Alt+1 showed no farewell"
 expect_end "kitty: left Alt+1" 0
 close_kitty
 
+start_in_kitty kitty
+press "$CTRL_L+$C"
+expect_end "kitty: Ctrl+C" 130
+close_kitty
+
 # Legacy keys, through tmux.
 start_in_kitty tmux
 press "$ALT_L+$KP_9+$KP_8"
@@ -167,6 +175,11 @@ start_in_kitty tmux
 press "$ALT_R+$ONE"
 wait_for_kitty_text "Nazdar :)" || fail "tmux: right Alt+1 showed no farewell"
 expect_end "tmux: right Alt+1" 0
+close_kitty
+
+start_in_kitty tmux
+press "$CTRL_L+$C"
+expect_end "tmux: Ctrl+C" 130
 close_kitty
 
 stop_display
