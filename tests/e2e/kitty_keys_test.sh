@@ -38,11 +38,15 @@ start_display() {
     export DISPLAY=":$(cat "$WORK/display")"
 }
 
-# After the program, the shell asks kitty for its keyboard flags; "none" if
-# nothing answered them before the device attributes.
+# Asks kitty for its keyboard flags on the terminal named (the shell's own by
+# default) and prints them; "none" if nothing answered them before the device
+# attributes. The terminal's modes are left as they were.
 cat >"$WORK/flags.pl" <<'PERL'
-open(my $tty, '+<', '/dev/tty') or die;
-system('stty raw -echo </dev/tty');
+my $device = $ARGV[0] // '/dev/tty';
+open(my $tty, '+<', $device) or die;
+my $modes = `stty -g <$device`;
+chomp $modes;
+system("stty raw -echo <$device");
 syswrite($tty, "\e[?u\e[c");
 my $got = '';
 eval {
@@ -51,7 +55,7 @@ eval {
     while ($got !~ /\e\[\?[0-9;]*c/) { sysread($tty, my $buf, 64) or last; $got .= $buf; }
     alarm 0;
 };
-system('stty sane </dev/tty');
+system("stty $modes <$device");
 print(($got =~ /\e\[\?(\d+)u/) ? "$1\n" : "none\n");
 PERL
 
@@ -61,7 +65,7 @@ start_in_kitty() {
     rm -f "$WORK/status" "$WORK/flags" "$WORK/stderr"
     cat >"$WORK/inner.sh" <<INNER
 trap 'true' INT
-"$BIN" 2>"$WORK/stderr"
+perl "$WORK/foreground.pl" "$BIN" 2>"$WORK/stderr"
 echo \$? >"$WORK/status.tmp"
 INNER
     local run="sh $WORK/inner.sh"
@@ -157,6 +161,20 @@ close_kitty
 start_in_kitty kitty
 press "$CTRL_L+$C"
 expect_end "kitty: Ctrl+C" 130
+close_kitty
+
+# A stop gives kitty back its legacy keys; the continue asks for key events
+# again. A termination ends the program with the terminal back.
+start_in_kitty kitty
+pid=$(pane_pid)
+kill -TSTP "$pid"
+wait_for_state "$pid" T || fail "kitty: not stopped"
+expect_eq "$(perl "$WORK/flags.pl" "$(readlink "/proc/$pid/fd/0")")" "0" "kitty: keyboard flags while stopped"
+kill -CONT "$pid"
+press "$ALT_L+$KP_9+$KP_8"
+wait_for_kitty_text "1,1:" || fail "kitty: no key events after continuing"
+kill -TERM "$pid"
+expect_end "kitty: SIGTERM" 143
 close_kitty
 
 # Legacy keys, through tmux.
