@@ -36,6 +36,19 @@
 // - Mouse reports are dropped whole, whatever mode another program left on:
 //   "CSI M" with three payload characters (raw bytes, or UTF-8 in the UTF-8
 //   mouse mode), "CSI b;x;y M" and "CSI < b;x;y M".
+// - Every key is turned into codes by the key rules (key_event.hpp). A
+//   terminal sends no releases, so each key press stands alone, as a press
+//   with left Alt when ESC or the Alt modifier comes with it. Alt with a
+//   keypad digit, or with the cursor key that matches one, collects a number
+//   that no release ends, and gives nothing.
+// - A terminal that answers the keyboard protocol's query ("CSI ? flags u")
+//   is taken to report key events from then on, as the program asks it to
+//   on that answer: its key reports ("CSI code;mods:event u" and the legacy
+//   finals with an event) become raw key events for one set of key rules
+//   that lives as long as the decoder, so Alt with keypad digits types a
+//   character by its number, and left Alt is told from right Alt. Plain
+//   bytes (pasted text) and ESC forms are still read as above. Until the
+//   answer, every sequence keeps its legacy meaning.
 
 #include <cstdint>
 #include <deque>

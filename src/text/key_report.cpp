@@ -72,10 +72,16 @@ std::uint8_t characterOf(int codePoint) {
     return codePoint >= 0 && codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : kNoCharacterHere;
 }
 
+// Text that is no control character; a key's own character stands for the
+// others.
+bool isPrintable(int codePoint) {
+    return codePoint >= ' ' && codePoint != kLastAscii && (codePoint < 0x80 || codePoint >= 0xA0);
+}
+
 // The character a key types, as a PC console reports it with the key.
 std::uint8_t typed(const KeyReport& report, bool shift, bool ctrl) {
-    if (report.text != 0) return characterOf(report.text);
-    if (shift && !ctrl && report.shiftedCode != 0) return characterOf(report.shiftedCode);
+    if (isPrintable(report.text)) return characterOf(report.text);
+    if (shift && !ctrl && isPrintable(report.shiftedCode)) return characterOf(report.shiftedCode);
     return typedCharacter(report.key, shift, ctrl);
 }
 
@@ -98,7 +104,7 @@ std::optional<PcKey> keyOfCodes(int code, int baseCode) {
     if (std::optional<PcKey> key = keyOfCode(code)) return key;
     if (std::optional<PcKey> key = keyOfCode(baseCode)) return key;
     const bool privateUse = code >= kFirstPrivateUse && code <= kLastPrivateUse;
-    if (code > kLastAscii && !privateUse) return PcKey{0, false, characterOf(code)};
+    if (code > kLastAscii && isPrintable(code) && !privateUse) return PcKey{0, false, characterOf(code)};
     return std::nullopt;
 }
 

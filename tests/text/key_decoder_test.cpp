@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,7 @@ struct ReportCase {
     const char* name;
     std::string bytes;
     std::vector<int> codes;
+    friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<ReportCase> reportCases() {
@@ -274,6 +276,7 @@ std::vector<ReportCase> reportCases() {
         {"One", "\x1b[49;129;49u", {'1'}},
         {"OneNumLockOff", "\x1b[49;;49u", {'1'}},
         {"AltBitWithoutAnAltKeySeenIsLeftAlt", "\x1b[49;131u", {0, 120}},
+        {"AltReleaseLostToAnotherWindow", "\x1b[57449;129u\x1b[97;129;97u\x1b[49;131u", {'a', 0, 120}},
         {"AltLeftShiftedLetter", "\x1b[57443;129u\x1b[113:81;132u\x1b[57443;132:3u", {0, 16}},
 
         // Keypad "/" and Enter
