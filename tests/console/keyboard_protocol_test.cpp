@@ -159,6 +159,45 @@ TEST(KeyboardProtocol, EndingSignalsPopTheFlags) {
     }
 }
 
+// With the protocol on, Ctrl+C and Ctrl+\ arrive as keys instead of reaching
+// the terminal's line mode; they still interrupt and quit the program, and
+// only they do. Without it the line mode sends the signals, and the keys
+// never arrive.
+TEST(KeyboardProtocol, InterruptKeysReportedAsKeysStillSignal) {
+    struct Row {
+        bool keyEvents;
+        Key key;
+        int sig;  // 0: the program goes on
+    };
+    const Row rows[] = {
+        {true, {false, 3}, SIGINT},    // Ctrl+C
+        {true, {false, 28}, SIGQUIT},  // Ctrl+backslash
+        {true, {true, 3}, 0},          // Ctrl+2, extended 3
+        {true, {false, 26}, 0},        // Ctrl+Z is a key of the line editor
+        {false, {false, 3}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.keyEvents ? "key events, code " : "legacy, code ") + std::to_string(row.key.code));
+        Pty pty;
+        ASSERT_GE(pty.slave, 0);
+        const int status = runStoppable(pty, [&row] {
+            const struct rlimit noCore {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            PosixTerminal terminal;
+            terminal.write("x");
+            if (row.keyEvents) terminal.replied(kFlagsAnswer);
+            terminal.decoded(row.key);
+            terminal.restore();
+        });
+        if (row.sig != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.sig) << "status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        EXPECT_EQ(tally(sent(pty)).left, 0);
+    }
+}
+
 // A stop pops the flags for the shell; the continue pushes them again, and
 // the end pops them once more.
 TEST(KeyboardProtocol, AStopPopsTheFlagsAndTheContinuePushesThemAgain) {

@@ -7,6 +7,7 @@
 #     (the cursor goes one row down) instead of ending the line;
 #   - right Alt+1 is "1", which selects nothing; left Alt+1 is extended 120,
 #     "x", which ends the program with the farewell;
+#   - Ctrl+C, which kitty then reports as a key, still interrupts the program;
 #   - after every end, the terminal is back to legacy keys: asked for its
 #     keyboard flags, it answers 0.
 # The same keys through tmux inside kitty, which answers the program's
@@ -19,9 +20,9 @@ done
 source "$(dirname "$0")/lib.sh"
 
 # X keycodes with the US keymap.
-ALT_L=64 ALT_R=108 CTRL_L=37 KP_8=80 KP_9=81 KP_DIVIDE=106 KP_ENTER=104 RETURN=36 ONE=10 B=56
+ALT_L=64 ALT_R=108 CTRL_L=37 KP_8=80 KP_9=81 KP_DIVIDE=106 KP_ENTER=104 RETURN=36 ONE=10 B=56 C=54
 
-XVFB_PID="" KITTY_PID=""
+XVFB_PID="" KITTY_PID="" VIA=kitty
 stop_display() {
     local pid
     for pid in $KITTY_PID $XVFB_PID; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
@@ -37,11 +38,15 @@ start_display() {
     export DISPLAY=":$(cat "$WORK/display")"
 }
 
-# After the program, the shell asks kitty for its keyboard flags; "none" if
-# nothing answered them before the device attributes.
+# Asks kitty for its keyboard flags on the terminal named (the shell's own by
+# default) and prints them; "none" if nothing answered them before the device
+# attributes. The terminal's modes are left as they were.
 cat >"$WORK/flags.pl" <<'PERL'
-open(my $tty, '+<', '/dev/tty') or die;
-system('stty raw -echo </dev/tty');
+my $device = $ARGV[0] // '/dev/tty';
+open(my $tty, '+<', $device) or die;
+my $modes = `stty -g <$device`;
+chomp $modes;
+system("stty raw -echo <$device");
 syswrite($tty, "\e[?u\e[c");
 my $got = '';
 eval {
@@ -50,7 +55,7 @@ eval {
     while ($got !~ /\e\[\?[0-9;]*c/) { sysread($tty, my $buf, 64) or last; $got .= $buf; }
     alarm 0;
 };
-system('stty sane </dev/tty');
+system("stty $modes <$device");
 print(($got =~ /\e\[\?(\d+)u/) ? "$1\n" : "none\n");
 PERL
 
@@ -59,12 +64,15 @@ start_in_kitty() {
     local via=$1
     rm -f "$WORK/status" "$WORK/flags" "$WORK/stderr"
     cat >"$WORK/inner.sh" <<INNER
-"$BIN" 2>"$WORK/stderr"
+trap 'true' INT
+perl "$WORK/foreground.pl" "$BIN" 2>"$WORK/stderr"
 echo \$? >"$WORK/status.tmp"
 INNER
     local run="sh $WORK/inner.sh"
-    [ "$via" = tmux ] && run="tmux -L $SOCKET -f /dev/null new-session 'tmux set status off; sh $WORK/inner.sh'"
+    VIA=$via
+    [ "$via" = tmux ] && run="tmux -L $SOCKET -f /dev/null new-session -s $PANE 'tmux set status off; sh $WORK/inner.sh'"
     cat >"$WORK/outer.sh" <<OUTER
+trap 'true' INT
 $run
 perl "$WORK/flags.pl" >"$WORK/flags"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -76,10 +84,14 @@ OUTER
     wait_for_kitty_text "Velkost matice" || fail "$via: the menu did not appear"
 }
 
-# Each look at the screen starts a remote-control client, which takes a while
-# on a busy machine: the waits are for a time, not a number of looks.
+# Each look at kitty's screen starts a remote-control client, which takes
+# seconds on a busy machine: the waits are for a time, not a number of looks.
+# Through tmux, tmux shows what the program drew, at once; the farewell is
+# only there until tmux ends with the program.
 kitty_screen() { kitty @ --to "unix:$WORK/kitty.sock" get-text 2>/dev/null; }
-kitty_shows() { kitty_screen | grep -qF -- "$1"; }
+kitty_shows() {
+    if [ "$VIA" = tmux ]; then shows_text "$1" 2>/dev/null; else kitty_screen | grep -qF -- "$1"; fi
+}
 wait_for_kitty_text() {
     local end=$((SECONDS + ${2:-20}))
     while [ "$SECONDS" -lt "$end" ]; do
@@ -146,6 +158,25 @@ wait_for_kitty_text "Nazdar :)" || fail "kitty: left Alt+1 showed no farewell"
 expect_end "kitty: left Alt+1" 0
 close_kitty
 
+start_in_kitty kitty
+press "$CTRL_L+$C"
+expect_end "kitty: Ctrl+C" 130
+close_kitty
+
+# A stop gives kitty back its legacy keys; the continue asks for key events
+# again. A termination ends the program with the terminal back.
+start_in_kitty kitty
+pid=$(pane_pid)
+kill -TSTP "$pid"
+wait_for_state "$pid" T || fail "kitty: not stopped"
+expect_eq "$(perl "$WORK/flags.pl" "$(readlink "/proc/$pid/fd/0")")" "0" "kitty: keyboard flags while stopped"
+kill -CONT "$pid"
+press "$ALT_L+$KP_9+$KP_8"
+wait_for_kitty_text "1,1:" || fail "kitty: no key events after continuing"
+kill -TERM "$pid"
+expect_end "kitty: SIGTERM" 143
+close_kitty
+
 # Legacy keys, through tmux.
 start_in_kitty tmux
 press "$ALT_L+$KP_9+$KP_8"
@@ -162,6 +193,11 @@ start_in_kitty tmux
 press "$ALT_R+$ONE"
 wait_for_kitty_text "Nazdar :)" || fail "tmux: right Alt+1 showed no farewell"
 expect_end "tmux: right Alt+1" 0
+close_kitty
+
+start_in_kitty tmux
+press "$CTRL_L+$C"
+expect_end "tmux: Ctrl+C" 130
 close_kitty
 
 stop_display
