@@ -1,5 +1,7 @@
 #include "console/windows_key_record.hpp"
 
+#include <algorithm>
+
 namespace quadrelo {
 
 namespace {
@@ -25,6 +27,16 @@ std::optional<RawKeyEvent> rawKeyEvent(const ConsoleKeyRecord& record) {
     event.modifiers.leftAlt = has(record, key_state::kLeftAlt);
     event.modifiers.rightAlt = has(record, key_state::kRightAlt);
     return event;
+}
+
+void translateRecord(KeyRules& rules, const ConsoleKeyRecord& record, std::deque<Key>& keys) {
+    std::optional<RawKeyEvent> event = rawKeyEvent(record);
+    if (!event) return;
+    const int times = record.keyDown ? std::max<int>(record.repeatCount, 1) : 1;
+    for (int i = 0; i < times; ++i) {
+        if (const std::optional<Key> key = rules.translate(*event)) keys.push_back(*key);
+        event->action = RawKeyEvent::Action::Repeat;
+    }
 }
 
 }  // namespace quadrelo

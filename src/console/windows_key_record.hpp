@@ -5,6 +5,7 @@
 // backend copies each KEY_EVENT_RECORD into a ConsoleKeyRecord field by field.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "text/key_event.hpp"
@@ -36,6 +37,10 @@ struct ConsoleKeyRecord {
 // half of a character outside the Basic Multilingual Plane: its first half
 // already stood for the whole character.
 std::optional<RawKeyEvent> rawKeyEvent(const ConsoleKeyRecord& record);
+
+// Feeds one record to the rules, a press once for each repeat it stands for,
+// and appends the keys they give.
+void translateRecord(KeyRules& rules, const ConsoleKeyRecord& record, std::deque<Key>& keys);
 
 // The window's byte for a typed UTF-16 unit: Latin-1 as itself, anything
 // beyond it as "?", just as the terminal's key decoder reads UTF-8.

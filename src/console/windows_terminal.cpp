@@ -314,13 +314,7 @@ void WindowsTerminal::take(const INPUT_RECORD& record) {
                                 .virtualScanCode = key.wVirtualScanCode,
                                 .character = static_cast<char16_t>(key.uChar.UnicodeChar),
                                 .controlKeyState = key.dwControlKeyState};
-    std::optional<RawKeyEvent> raw = rawKeyEvent(copy);
-    if (!raw) return;
-    const int times = copy.keyDown ? std::max<int>(copy.repeatCount, 1) : 1;
-    for (int i = 0; i < times; ++i) {
-        if (const std::optional<Key> decoded = rules_.translate(*raw)) keys_.push_back(*decoded);
-        raw->action = RawKeyEvent::Action::Repeat;
-    }
+    translateRecord(rules_, copy, keys_);
 }
 
 // Keys from a pipe or a file: the bytes a terminal would send.
