@@ -100,11 +100,14 @@ void handBack() {
 }
 
 // Ctrl+C, Ctrl+Break, the console window closing, logoff, shutdown: the
-// console goes back, then the next handler (in the end the system's own)
-// ends the program as it would have without this one.
+// console goes back, then the program ends as the system's own handling ends
+// it, with STATUS_CONTROL_C_EXIT. Ending it here rather than leaving that to
+// the next handler keeps the status the same on every console host: Wine's
+// default handling ends an interrupted program with status 0, as if it had
+// said farewell.
 BOOL WINAPI onControlEvent(DWORD) {
     handBack();
-    return FALSE;
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 bool visibleArea(int& columns, int& rows) {
