@@ -92,11 +92,13 @@ test-windows: windows
 	WINEDEBUG=-all wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
-# cases per operation.
+# cases per operation; then the number reader and texts against their slow
+# references, DIFFERENTIAL_CASES random cases per class.
 differential:
 	cmake -S . -B build-differential -DCMAKE_BUILD_TYPE=Release -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
-	cmake --build build-differential -j$(JOBS) --target extended_differential
+	cmake --build build-differential -j$(JOBS) --target extended_differential number_differential
 	./build-differential/extended_differential $(DIFFERENTIAL_CASES)
+	./build-differential/number_differential $(DIFFERENTIAL_CASES) 20261213 $(JOBS)
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF

@@ -35,7 +35,7 @@ void BM_TypedCharacter_200x60(benchmark::State& state) {
     }
     window.write("Zadaj cislo: ");
     Renderer renderer;
-    renderer.resize(200, 60);
+    renderer.startOver(200, 60);
     renderer.frame(window);
     KeyDecoder decoder;
     std::int64_t now = 0;

@@ -147,7 +147,7 @@ void frameBytes(benchmark::State& state, const Recording& rec, std::size_t targe
     }
     Renderer before;
     before.setBackgroundErase(true);
-    before.resize(rec.columns, rec.rows);
+    before.startOver(rec.columns, rec.rows);
     BoundModel bound;
     for (std::size_t i = 0; i < target; ++i) {
         const std::string replay = before.frame(rec.windows[i]);

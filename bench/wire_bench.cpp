@@ -78,7 +78,7 @@ Figures measure(const Session& session, int columns, int rows) {
     Figures f;
     Renderer renderer;
     renderer.setBackgroundErase(true);
-    renderer.resize(columns, rows);
+    renderer.startOver(columns, rows);
     FrameBound bound;
     for (const TextWindow& w : rec.windows) {
         f.ours += renderer.frame(w).size();

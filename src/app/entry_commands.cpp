@@ -5,10 +5,7 @@ namespace quadrelo {
 void Program::SETMATRIXSIZE() {
     Frame frame(CHAIN, __func__);
     CON.writeLine("Zadaj rozmer matice (max 100)");
-    INPUT.READSIGNED(MAX);
-    INPUT.CHECKIO();
-    INPUT.DISCARDLINE();
-    INPUT.CHECKIO();
+    MAX = INPUT.typedSigned();
     if (MAX > 100) MAX = 100;
     if (MAX < 0) MAX = 0;
 }
@@ -16,12 +13,7 @@ void Program::SETMATRIXSIZE() {
 void Program::SETWRITEFORMAT() {
     Frame frame(CHAIN, __func__);
     CON.writeLine("Zadajte ziadany pocet desatinych cislic");
-    std::uint32_t decimals = 0;
-    INPUT.READUNSIGNED(decimals);
-    INPUT.CHECKIO();
-    POINT = static_cast<std::uint8_t>(decimals & 0xFF);
-    INPUT.DISCARDLINE();
-    INPUT.CHECKIO();
+    POINT = static_cast<std::uint8_t>(INPUT.typedUnsigned() & 0xFF);
 }
 
 void Program::LOADMATRIX(std::uint8_t M) {
@@ -40,10 +32,7 @@ void Program::LOADMATRIX(std::uint8_t M) {
             CON.writeUnsigned(J);
             CON.write(": ");
             CON.TEXTCOLOR(WHITE);
-            INPUT.READREAL(LM(static_cast<int>(I), static_cast<int>(J)));
-            INPUT.CHECKIO();
-            INPUT.DISCARDLINE();
-            INPUT.CHECKIO();
+            LM(static_cast<int>(I), static_cast<int>(J)) = INPUT.typedReal();
             CON.writeLineEnd();
         }
     }

@@ -15,12 +15,7 @@ void Program::GENERATEMATRIX(std::uint8_t M) {
         if (SEL == '1') { MUL = 2; break; }
     }
     CON.writeLine("Zadaj \"n\".");
-    std::int32_t typed = 0;
-    INPUT.READSIGNED(typed);
-    INPUT.CHECKIO();
-    const auto N = static_cast<std::int8_t>(static_cast<std::uint8_t>(typed & 0xFF));
-    INPUT.DISCARDLINE();
-    INPUT.CHECKIO();
+    const auto N = static_cast<std::int8_t>(static_cast<std::uint8_t>(INPUT.typedSigned() & 0xFF));
     const std::int8_t B = SEL == '2' ? 0 : N;
     MATRIX& target = M == 1 ? MAT1 : M == 2 ? MAT2 : MAT3;
     fillRandom(target, MAX, ISEQSYS(), RANDOM, MUL * N + 1, B);

@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(start.error.c_str(), stderr);
         return start.status;
     }
+    // The program hands the terminal back on each of its ways out; the
+    // terminal does it itself should anything get past that.
     quadrelo::PlatformTerminal terminal;
     quadrelo::Console console(terminal);
     auto program = std::make_unique<quadrelo::Program>(console);
-    return terminal.finish(program->run());
+    return program->run();
 }

@@ -17,11 +17,7 @@ void Program::writeSeparator() {
 void Program::MATRIXCOEFFMULTIPLY() {
     Frame frame(CHAIN, __func__);
     CON.writeLine("Zadaj koeficient nasobenia");
-    double K = 0;
-    INPUT.READREAL(K);
-    INPUT.CHECKIO();
-    INPUT.DISCARDLINE();
-    INPUT.CHECKIO();
+    const double K = INPUT.typedReal();
     WRITEMATRIX(false, MAT1);
     writeSeparator();
     scaleActive(MAT1, MAX, ISEQSYS(), K);

@@ -10,7 +10,7 @@ namespace quadrelo {
 Console::Console(Terminal& terminal)
     : terminal_(terminal), window_(terminal.columns(), terminal.rows(), terminal.startAttribute()) {
     renderer_.setBackgroundErase(terminal.erasesWithBackground());
-    renderer_.resize(terminal.columns(), terminal.rows());
+    renderer_.startOver(terminal.columns(), terminal.rows());
 }
 
 void Console::writeLine(std::string_view text) {
@@ -53,11 +53,11 @@ void Console::handle(const InputEvent& event) {
         case InputEvent::Kind::Timeout:
             decoder_.expire(terminal_.nowMs());
             break;
-        case InputEvent::Kind::Resized: {
+        case InputEvent::Kind::RedrawAll: {
             int cols = 0;
             int rows = 0;
             terminal_.currentSize(cols, rows);
-            renderer_.resize(cols, rows);
+            renderer_.startOver(cols, rows);
             break;
         }
         case InputEvent::Kind::EndOfInput:

@@ -25,6 +25,22 @@ std::string_view NumberInput::token() {
     return std::string_view(line_).substr(start, pos_ - start);
 }
 
+template <class T>
+T NumberInput::typed(void (NumberInput::*read)(T&), SourceSite where) {
+    T value{};
+    (this->*read)(value);
+    CHECKIO(where);
+    DISCARDLINE();
+    CHECKIO(where);
+    return value;
+}
+
+std::int32_t NumberInput::typedSigned(SourceSite where) { return typed(&NumberInput::READSIGNED, where); }
+
+std::uint32_t NumberInput::typedUnsigned(SourceSite where) { return typed(&NumberInput::READUNSIGNED, where); }
+
+double NumberInput::typedReal(SourceSite where) { return typed(&NumberInput::READREAL, where); }
+
 void NumberInput::READSIGNED(std::int32_t& target) {
     if (const auto value = parseSignedToken(token())) {
         target = *value;

@@ -2,242 +2,58 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <tuple>
+#include <utility>
 
-#include "text/escapes.hpp"
+#include "console/hand_back.hpp"
 #include "console/terminfo_file.hpp"
+#include "console/write_all.hpp"
+#include "text/escapes.hpp"
 
 namespace quadrelo {
 
 namespace {
 
-// The signals the program handles, and what each does.
-void onEndingSignal(int sig);
-void onStop(int sig);
-void onContinue(int sig);
-void onResize(int sig);
+// The lowest descriptor the wake-up pipe may take: started with standard
+// input or output closed, the pipe would otherwise stand in for them (the key
+// wait would block on the pipe for ever, frames would wake it in a loop).
+constexpr int kFirstFreeDescriptor = 3;
 
-struct Handling {
-    int sig;
-    void (*handler)(int);
-    bool onAltStack;  // a fault may come from an exhausted stack
-};
-
-constexpr Handling kHandlings[] = {
-    {SIGINT, onEndingSignal, false},  {SIGTERM, onEndingSignal, false},
-    {SIGHUP, onEndingSignal, false},  {SIGQUIT, onEndingSignal, false},
-    {SIGABRT, onEndingSignal, true},  {SIGSEGV, onEndingSignal, true},
-    {SIGBUS, onEndingSignal, true},   {SIGFPE, onEndingSignal, true},
-    {SIGILL, onEndingSignal, true},   {SIGTSTP, onStop, false},
-    {SIGCONT, onContinue, false},     {SIGWINCH, onResize, false},
-};
-constexpr std::size_t kHandlingCount = sizeof kHandlings / sizeof kHandlings[0];
-
-// What a signal handler needs to hand the terminal back. Signal handlers can
-// reach nothing else, so this is the one piece of process-wide state; it
-// belongs to the single PosixTerminal of the process.
-struct TtyState {
-    bool isTty = false;
-    bool raw = false;
-    bool shown = false;  // the screen is ours: colours, cursor and title are due back
-    // The cursor stands past column 1, so the shell must start on a new line.
-    volatile std::sig_atomic_t midLine = false;
-    // Handed back for good: nothing may take the terminal again.
-    volatile std::sig_atomic_t finished = false;
-    struct termios original {};
-    struct termios rawMode {};
-    int wakeRead = -1;   // the self-pipe that tells the key wait about a resize or a continue
-    int wakeWrite = -1;
-    // The program's title, to be shown again when the terminal is retaken
-    // after a stop (handing it back gave the terminal its own title).
-    char title[160] = {};
-    std::size_t titleLength = 0;
-    // What the process did with each handled signal before, given back at the end.
-    struct sigaction previous[kHandlingCount] = {};
-    stack_t previousAltStack {};
-    bool altStackSet = false;
-    alignas(16) char altStack[64 * 1024] = {};
-};
-TtyState tty;
-
-// The bytes that give the terminal back its own colours, a visible cursor and
-// its own title, and end a frame that a signal may have cut short (that frame
-// may have left scroll margins set; resetting them must not move the cursor).
-constexpr std::string_view kRestoreParts[] = {esc::kSyncEnd,      esc::kSaveCursor, esc::kResetMargins, esc::kRestoreCursor,
-                                              esc::kResetColours, esc::kShowCursor, esc::kRestoreTitle};
-constexpr std::size_t kRestoreSize = [] {
-    std::size_t size = 0;
-    for (std::string_view part : kRestoreParts) size += part.size();
-    return size;
-}();
-constexpr std::array<char, kRestoreSize> kRestoreBytes = [] {
-    std::array<char, kRestoreSize> bytes{};
-    std::size_t at = 0;
-    for (std::string_view part : kRestoreParts) {
-        for (char c : part) bytes[at++] = c;
+// A pipe for the signal handlers to wake the key wait with, both ends
+// non-blocking and closed on exec; {-1, -1} when there is none.
+std::pair<int, int> openWakePipe() {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, -1};
+    for (int& fd : fds) {
+        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, kFirstFreeDescriptor);
+        ::close(fd);
+        fd = moved;
     }
-    return bytes;
-}();
-
-// Leaves the shell at the start of the next line.
-constexpr std::string_view kFreshLine = "\r\n";
-
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                struct pollfd p {fd, POLLOUT, 0};
-                ::poll(&p, 1, 100);
-                continue;
-            }
-            return;
+    if (fds[0] < 0 || fds[1] < 0) {
+        for (int fd : fds) {
+            if (fd >= 0) ::close(fd);
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        return {-1, -1};
     }
+    for (int fd : fds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return {fds[0], fds[1]};
 }
 
-// Async-signal-safe: only write() and tcsetattr(). The screen is handed back
-// even when the keys do not come from a terminal (input redirected, output
-// still on one). At the end of the run the shell's next line must not start
-// after text of the program's; a stop leaves the cursor where it is, as the
-// window is shown again on continuing. Keys typed meanwhile stay queued
-// (TCSADRAIN, never TCSAFLUSH): they belong to whatever reads next.
-void handBack(bool ending) {
-    if (tty.shown) {
-        writeAll(STDOUT_FILENO, kRestoreBytes.data(), kRestoreBytes.size());
-        if (ending && tty.midLine) writeAll(STDOUT_FILENO, kFreshLine.data(), kFreshLine.size());
-        tty.shown = false;
-    }
-    if (tty.raw) {
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.original);
-        tty.raw = false;
-    }
-}
-
-// `retake` after a continue: the shell may have changed the modes while the
-// program was stopped, so they are set again even if they look like ours.
-// Keys typed before the program started, or while it was stopped, are kept
-// and read in order. Once the terminal is handed back for good, a late
-// continue takes nothing.
-void takeOver(bool retake = false) {
-    if (tty.finished) return;
-    if (retake && !tty.shown && tty.titleLength > 0) writeAll(STDOUT_FILENO, tty.title, tty.titleLength);
-    tty.shown = true;
-    if (!tty.isTty || (tty.raw && !retake)) return;
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.rawMode);
-    tty.raw = true;
-}
-
-void wake() {
-    if (tty.wakeWrite < 0) return;
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(tty.wakeWrite, &byte, 1);
-    errno = saved;
-}
-
-// Interrupts, hang-ups and faults alike: hand the terminal back, then end
-// as the signal would have ended the program.
-void onEndingSignal(int sig) {
-    handBack(true);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-void installHandler(int sig, void (*handler)(int), bool onAltStack = false,
-                    struct sigaction* previous = nullptr);
-
-void onStop(int) {
-    const int saved = errno;
-    handBack(false);
-    // SIGTSTP is blocked while its handler runs: raised as it is, it would
-    // stay pending until the handler below is back in place and come straight
-    // back here, for ever, without ever stopping. Unblocked, the default
-    // action stops the process inside raise() (or, in an orphaned process
-    // group, the stop is discarded and the program simply goes on).
-    ::signal(SIGTSTP, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    ::raise(SIGTSTP);
-    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
-    // Continued: the terminal is ours again, and the window must be shown anew.
-    installHandler(SIGTSTP, onStop);
-    takeOver(true);
-    wake();
-    errno = saved;
-}
-
-void onContinue(int) {
-    const int saved = errno;
-    takeOver(true);
-    wake();
-    errno = saved;
-}
-
-void onResize(int) { wake(); }
-
-void installHandler(int sig, void (*handler)(int), bool onAltStack, struct sigaction* previous) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | (onAltStack ? SA_ONSTACK : 0);
-    ::sigaction(sig, &action, previous);
-}
-
-void installHandlers() {
-    stack_t stack {};
-    stack.ss_sp = tty.altStack;
-    stack.ss_size = sizeof tty.altStack;
-    tty.altStackSet = ::sigaltstack(&stack, &tty.previousAltStack) == 0;
-    for (std::size_t i = 0; i < kHandlingCount; ++i) {
-        const Handling& h = kHandlings[i];
-        installHandler(h.sig, h.handler, h.onAltStack, &tty.previous[i]);
-    }
-}
-
-// The end of the run: the terminal goes back for good and the signals to
-// whatever handled them before, with none of them let in half way.
-void handBackForGood() {
-    if (tty.finished) return;
-    sigset_t handled;
-    sigset_t before;
-    sigemptyset(&handled);
-    for (const Handling& h : kHandlings) sigaddset(&handled, h.sig);
-    ::sigprocmask(SIG_BLOCK, &handled, &before);
-    tty.finished = true;
-    handBack(true);
-    for (std::size_t i = 0; i < kHandlingCount; ++i) ::sigaction(kHandlings[i].sig, &tty.previous[i], nullptr);
-    if (tty.altStackSet) ::sigaltstack(&tty.previousAltStack, nullptr);
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-struct termios makeRaw(struct termios t) {
-    t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | INPCK | PARMRK);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-    t.c_lflag |= ISIG;  // Ctrl+C keeps ending the program
-    t.c_cflag |= CS8;
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    // Ctrl+Z and Ctrl+Y are keys of the line editor, not job control.
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
-#ifdef VDSUSP
-    t.c_cc[VDSUSP] = _POSIX_VDISABLE;
-#endif
-    return t;
+// The terminal answers on the keys' side: it is asked only when the keys and
+// the screen are the same terminal, or its answer would be left for the shell.
+bool keysAndScreenShareATerminal() {
+    struct stat in {};
+    struct stat out {};
+    return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && ::fstat(STDIN_FILENO, &in) == 0 &&
+           ::fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev;
 }
 
 bool querySize(int& cols, int& rows) {
@@ -257,46 +73,36 @@ bool querySize(int& cols, int& rows) {
 PosixTerminal::PosixTerminal() {
     querySize(columns_, rows_);
     backgroundErase_ = terminfo::environmentTerminalErasesWithBackground();
-    int fds[2];
-    if (::pipe(fds) == 0) {
-        // Kept clear of 0, 1 and 2: started with standard input or output
-        // closed, the pipe would otherwise stand in for them (the key wait
-        // would block on the pipe for ever, frames would wake it in a loop).
-        for (int i = 0; i < 2; ++i) {
-            const int moved = ::fcntl(fds[i], F_DUPFD_CLOEXEC, 3);
-            ::close(fds[i]);
-            fds[i] = moved;
-        }
-        if (fds[0] >= 0 && fds[1] >= 0) {
-            for (int fd : fds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            tty.wakeRead = fds[0];
-            tty.wakeWrite = fds[1];
-        } else {
-            for (int fd : fds) {
-                if (fd >= 0) ::close(fd);
-            }
-        }
-    }
-    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &tty.original) == 0) {
-        tty.isTty = true;
-        tty.rawMode = makeRaw(tty.original);
-    }
+    std::tie(wakeRead_, wakeWrite_) = openWakePipe();
     // The handlers first: a signal in between must not leave the modes behind.
-    installHandlers();
-    takeOver();
-    countTypedAhead();
+    hand_back::handleSignals(wakeWrite_);
+    struct termios original {};
+    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &original) == 0) {
+        hand_back::enterRawMode(original);
+        countTypedAhead(original);
+    }
+    hand_back::showScreen();
+    if (keysAndScreenShareATerminal()) {
+        question_ = std::string(esc::kAskKeyboardFlags) += esc::kAskDeviceAttributes;
+        handshake_ = Handshake::Asked;
+    }
 }
 
 // Keys typed before the terminal was taken went through its line mode, which
 // turned Enter into a line feed; they are read as they were typed.
-void PosixTerminal::countTypedAhead() {
+void PosixTerminal::countTypedAhead(const struct termios& original) {
     int queued = 0;
-    if (tty.isTty && (tty.original.c_iflag & ICRNL) && ::ioctl(STDIN_FILENO, FIONREAD, &queued) == 0) {
+    if ((original.c_iflag & ICRNL) && ::ioctl(STDIN_FILENO, FIONREAD, &queued) == 0) {
         typedAhead_ = static_cast<std::size_t>(std::max(queued, 0));
     }
 }
 
-PosixTerminal::~PosixTerminal() { restore(); }
+PosixTerminal::~PosixTerminal() {
+    restore();
+    for (int fd : {wakeRead_, wakeWrite_}) {
+        if (fd >= 0) ::close(fd);
+    }
+}
 
 void PosixTerminal::currentSize(int& columns, int& rows) const {
     if (!querySize(columns, rows)) {
@@ -305,31 +111,45 @@ void PosixTerminal::currentSize(int& columns, int& rows) const {
     }
 }
 
-void PosixTerminal::write(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+// The handshake's questions go out with the first bytes, in the same write.
+void PosixTerminal::write(std::string_view bytes) {
+    if (!question_.empty()) {
+        std::string first = std::exchange(question_, {});
+        writeAll(STDOUT_FILENO, first += bytes);
+        return;
+    }
+    writeAll(STDOUT_FILENO, bytes);
+}
 
-void PosixTerminal::writeError(std::string_view text) { writeAll(STDERR_FILENO, text.data(), text.size()); }
+void PosixTerminal::writeError(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
-void PosixTerminal::restore() { handBackForGood(); }
+void PosixTerminal::restore() { hand_back::endForGood(); }
 
-void PosixTerminal::noteCursorColumn(int column) { tty.midLine = column > 1; }
+// Only the first answer counts: the keyboard flags first say the terminal
+// speaks the protocol; the device attributes first say it does not.
+void PosixTerminal::replied(const TerminalReply& reply) {
+    if (handshake_ != Handshake::Asked) return;
+    handshake_ = Handshake::Answered;
+    if (reply.kind == TerminalReply::Kind::KeyboardFlags) hand_back::pushKeyboardFlags();
+}
+
+void PosixTerminal::noteCursorColumn(int column) { hand_back::noteMidLine(column > 1); }
 
 void PosixTerminal::setTitle(std::string_view text) {
     const std::string bytes = titleBytes(text);
     write(bytes);
-    if (bytes.size() <= sizeof tty.title) {
-        std::memcpy(tty.title, bytes.data(), bytes.size());
-        tty.titleLength = bytes.size();
+    hand_back::rememberTitle(bytes);
+}
+
+void PosixTerminal::takeWakeUps() {
+    char drain[64];
+    while (::read(wakeRead_, drain, sizeof drain) > 0) {
     }
 }
 
-int PosixTerminal::finish(int status) {
-    restore();
-    return status;
-}
-
 bool PosixTerminal::fillBuffer(int timeoutMs, InputEvent& event) {
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty.wakeRead, POLLIN, 0}};
-    const nfds_t count = tty.wakeRead >= 0 ? 2 : 1;
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    const nfds_t count = wakeRead_ >= 0 ? 2 : 1;
     const std::int64_t deadline = timeoutMs < 0 ? 0 : nowMs() + timeoutMs;
     for (;;) {
         int wait = -1;
@@ -345,10 +165,8 @@ bool PosixTerminal::fillBuffer(int timeoutMs, InputEvent& event) {
             return false;
         }
         if (count == 2 && (fds[1].revents & POLLIN)) {
-            char drain[64];
-            while (::read(tty.wakeRead, drain, sizeof drain) > 0) {
-            }
-            event.kind = InputEvent::Kind::Resized;
+            takeWakeUps();
+            event.kind = InputEvent::Kind::RedrawAll;
             return false;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {

@@ -8,15 +8,20 @@
 // a fresh line. Keys typed ahead, before the start or during the farewell
 // pause, are never thrown away.
 //
+// Terminals that speak the keyboard protocol are asked at start-up, and told
+// to report raw key events once they answer; the keys then decoded are those
+// of a PC keyboard. Nothing waits for the answer: keys typed before it are
+// read as the legacy bytes they are.
+//
 // Raw mode here: no echo, no line mode, no flow control (Ctrl+S and Ctrl+Q
 // are keys), no suspend or literal-next characters (Ctrl+Z, Ctrl+Y, Ctrl+V are
 // keys), CR stays CR; the interrupt keys keep their default effect.
 
-#include <termios.h>
-
 #include <string>
 
 #include "console/terminal.hpp"
+
+struct termios;
 
 namespace quadrelo {
 
@@ -35,25 +40,35 @@ public:
     std::int64_t nowMs() override;
     std::uint32_t tickMs() override;
     void sleepMs(unsigned ms) override;
-    // Hands the terminal back for good: modes, colours, cursor, title, and the
-    // signals to what handled them before the program.
+    // Hands the terminal back for good: keyboard flags, modes, colours,
+    // cursor, title, and the signals to what handled them before the program.
     void restore() override;
+    void replied(const TerminalReply& reply) override;
     void noteCursorColumn(int column) override;
     void writeError(std::string_view text) override;
     void setTitle(std::string_view text) override;
     bool erasesWithBackground() const override { return backgroundErase_; }
 
-    // The exit status to end the process with, after the terminal is back.
-    int finish(int status);
-
 private:
     bool fillBuffer(int timeoutMs, InputEvent& event);
-    void countTypedAhead();
+    void countTypedAhead(const struct termios& original);
+    void takeWakeUps();
+
+    // The wake-up pipe: a resize or a continue interrupts the key wait.
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    // The handshake's questions, sent with the first bytes written; the
+    // terminal speaks the keyboard protocol if it answers the first before
+    // the second.
+    std::string question_;
+    enum class Handshake { NotAsked, Asked, Answered };
+    Handshake handshake_ = Handshake::NotAsked;
 
     int columns_ = 80;
     int rows_ = 25;
     bool backgroundErase_ = false;  // from $TERM's terminfo entry
-    char buffer_[4096];
+    static constexpr std::size_t kBufferSize = 4096;
+    char buffer_[kBufferSize];
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;
     std::size_t typedAhead_ = 0;  // bytes still to read that were typed before the start

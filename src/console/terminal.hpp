@@ -15,8 +15,11 @@ namespace quadrelo {
 
 struct InputEvent {
     // Byte: a byte from a terminal, for the key decoder. Key: a key already
-    // decoded by a console that reports raw key events.
-    enum class Kind { Byte, Key, Timeout, Resized, EndOfInput };
+    // decoded by a console that reports raw key events. RedrawAll: what the
+    // terminal shows can no longer be trusted (its size changed, or the
+    // program continues after a stop, when anything may have been drawn over
+    // the window): everything is drawn anew at the current size.
+    enum class Kind { Byte, Key, Timeout, RedrawAll, EndOfInput };
     Kind kind = Kind::Timeout;
     std::uint8_t byte = 0;
     Key key;
@@ -37,7 +40,7 @@ public:
     // The colours the text window starts with: the console's own attribute
     // where the console tells it, light grey on black where it does not.
     virtual std::uint8_t startAttribute() const { return 0x07; }
-    // The size now, after a Resized event.
+    // The size now, after a RedrawAll event.
     virtual void currentSize(int& columns, int& rows) const = 0;
 
     // Whether erasing colours the cells with the current background (the
@@ -62,7 +65,8 @@ public:
     // A reply to a query the terminal was sent, taken out of the key stream.
     virtual void replied(const TerminalReply& reply) { static_cast<void>(reply); }
 
-    // Hands the terminal back as it was found (colours, cursor, input mode).
+    // Hands the terminal back as it was found (colours, cursor, input mode),
+    // once: later calls do nothing.
     virtual void restore() = 0;
     // The column the cursor stands in once the window is shown: a way out that
     // finds it past column 1 leaves the shell on a fresh line.

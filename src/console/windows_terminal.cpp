@@ -235,11 +235,6 @@ void WindowsTerminal::setTitle(std::string_view text) {
     console.titleChanged = SetConsoleTitleW(wide.c_str()) != 0;
 }
 
-int WindowsTerminal::finish(int status) {
-    restore();
-    return status;
-}
-
 // The console window or its buffer changed size since it was last looked
 // at: the text window keeps its size, and the console shows the part that
 // fits, the one with the cursor.
@@ -274,7 +269,7 @@ InputEvent WindowsTerminal::readRecords(int timeoutMs) {
     const std::int64_t deadline = nowMs() + std::max(timeoutMs, 0);
     while (keys_.empty()) {
         if (sizeChanged()) {
-            event.kind = InputEvent::Kind::Resized;
+            event.kind = InputEvent::Kind::RedrawAll;
             return event;
         }
         DWORD waiting = 0;

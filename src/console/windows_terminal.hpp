@@ -48,9 +48,6 @@ public:
     void setTitle(std::string_view text) override;
     void writeError(std::string_view text) override;
 
-    // The exit status to end the process with, after the console is back.
-    int finish(int status);
-
 private:
     InputEvent readRecords(int timeoutMs);
     InputEvent readBytes(int timeoutMs);

@@ -7,163 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/big_unsigned.hpp"
+#include "text/powers_of_ten.hpp"
+
 namespace quadrelo {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
-
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
-
-// ---------------------------------------------------------------------------
-// A small unsigned big integer of fixed capacity: enough for the exact value
-// of any double scaled by the powers of ten used here (below 1300 bits), so
-// the slow path never allocates.
-
-constexpr int kLimbs = 21;
-
-struct BigUnsigned {
-    std::uint64_t limb[kLimbs] = {};
-    int size = 0;  // limbs in use; limb[size - 1] != 0 unless size == 0
-
-    constexpr explicit BigUnsigned(std::uint64_t v = 0) {
-        if (v != 0) {
-            limb[0] = v;
-            size = 1;
-        }
-    }
-
-    constexpr void trim() {
-        while (size > 0 && limb[size - 1] == 0) --size;
-    }
-
-    constexpr void multiplySmall(std::uint64_t m) {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const Uint128 p = static_cast<Uint128>(limb[i]) * m + carry;
-            limb[i] = static_cast<std::uint64_t>(p);
-            carry = static_cast<std::uint64_t>(p >> 64);
-        }
-        if (carry != 0) {
-            assert(size < kLimbs);
-            limb[size++] = carry;
-        }
-        trim();
-    }
-
-    // Floor division by a small divisor.
-    constexpr void divideSmall(std::uint64_t d) {
-        Uint128 rem = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            const Uint128 cur = (rem << 64) | limb[i];
-            limb[i] = static_cast<std::uint64_t>(cur / d);
-            rem = cur % d;
-        }
-        trim();
-    }
-
-    constexpr void shiftLeft(int bits) {
-        if (size == 0 || bits == 0) return;
-        const int words = bits / 64;
-        const int rest = bits % 64;
-        assert(size + words < kLimbs);
-        limb[size + words] = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            if (rest != 0) limb[i + words + 1] |= limb[i] >> (64 - rest);
-            limb[i + words] = limb[i] << rest;
-        }
-        for (int i = 0; i < words; ++i) limb[i] = 0;
-        size += words + 1;
-        trim();
-    }
-
-    // *this -= other; requires *this >= other.
-    constexpr void subtract(const BigUnsigned& other) {
-        std::uint64_t borrow = 0;
-        for (int i = 0; i < size; ++i) {
-            const std::uint64_t o = i < other.size ? other.limb[i] : 0;
-            const std::uint64_t d = limb[i] - o - borrow;
-            borrow = (limb[i] < o || (limb[i] == o && borrow != 0)) ? 1 : 0;
-            limb[i] = d;
-        }
-        assert(borrow == 0 && other.size <= size);
-        trim();
-    }
-
-    constexpr int bitLength() const {
-        return size == 0 ? 0 : (size - 1) * 64 + static_cast<int>(std::bit_width(limb[size - 1]));
-    }
-
-    constexpr std::uint64_t word(int i) const { return i >= 0 && i < size ? limb[i] : 0; }
-
-    // The 64 bits starting at bit `pos` (bits below bit 0 read as zero).
-    constexpr std::uint64_t bitsAt(int pos) const {
-        if (pos <= -64) return 0;
-        if (pos < 0) return word(0) << -pos;
-        const int w = pos / 64;
-        const int r = pos % 64;
-        return r == 0 ? word(w) : (word(w) >> r) | (word(w + 1) << (64 - r));
-    }
-};
-
-constexpr int compare(const BigUnsigned& a, const BigUnsigned& b) {
-    if (a.size != b.size) return a.size < b.size ? -1 : 1;
-    for (int i = a.size - 1; i >= 0; --i) {
-        if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
-    }
-    return 0;
-}
-
-constexpr std::uint64_t kFiveTo27 = 7450580596923828125ULL;  // largest power of 5 below 2^63
-
-constexpr void multiplyByPowerOfFive(BigUnsigned& b, int n) {
-    for (; n >= 27; n -= 27) b.multiplySmall(kFiveTo27);
-    std::uint64_t rest = 1;
-    for (int i = 0; i < n; ++i) rest *= 5;
-    b.multiplySmall(rest);
-}
-
-// ---------------------------------------------------------------------------
-// 10^q for every q the digit generator needs, as c * 2^exp2 with c a 128-bit
-// integer in [2^127, 2^128) truncated from the exact value: the exact power
-// lies in [c, c + 1) * 2^exp2. For 0 <= q <= 55, 10^q = 5^q * 2^q fits and c
-// is exact.
-
-struct PowerOfTen {
-    std::uint64_t high;
-    std::uint64_t low;
-    int exp2;
-};
-
-constexpr int kMinQ = -300;  // |v| < 1.8e308 needs q >= 17 - 309
-constexpr int kMaxQ = 345;   // |v| >= 4.9e-324 needs q <= 17 + 323 + 1
-constexpr int kLastExactQ = 55;
-
-constexpr PowerOfTen top128Bits(const BigUnsigned& b, int extraExp2) {
-    const int len = b.bitLength();
-    return {b.bitsAt(len - 64), b.bitsAt(len - 128), len - 128 + extraExp2};
-}
-
-constexpr std::array<PowerOfTen, kMaxQ - kMinQ + 1> makePowersOfTen() {
-    std::array<PowerOfTen, kMaxQ - kMinQ + 1> table{};
-    BigUnsigned power(1);
-    for (int q = 0; q <= kMaxQ; ++q) {
-        table[static_cast<std::size_t>(q - kMinQ)] = top128Bits(power, 0);
-        power.multiplySmall(10);
-    }
-    // 10^-n = 2^-n * 5^-n, with 5^-n taken as floor(2^K / 5^n) * 2^-K; repeated
-    // floor division by 5 gives exactly that floor.
-    constexpr int kK = 64 * 19;
-    BigUnsigned inverse;
-    inverse.limb[19] = 1;
-    inverse.size = 20;
-    for (int n = 1; n <= -kMinQ; ++n) {
-        inverse.divideSmall(5);
-        table[static_cast<std::size_t>(-n - kMinQ)] = top128Bits(inverse, -n - kK);
-    }
-    return table;
-}
-
-constexpr auto kPowersOfTen = makePowersOfTen();
 
 // ---------------------------------------------------------------------------
 // x = mantissa * 2^exp2 with the mantissa normalised to [2^52, 2^53).
@@ -263,7 +113,7 @@ Exactness exactness(const Binary& b, int q) {
 // one half; otherwise it reports false and leaves its integer part in `out` as
 // the starting guess for the exact path.
 bool scaleFast(const Binary& b, int q, Scaled& out) {
-    const PowerOfTen& c = kPowersOfTen[static_cast<std::size_t>(q - kMinQ)];
+    const PowerOfTen& c = powerOfTen(q);
     const Uint128 low = static_cast<Uint128>(b.mantissa) * c.low;
     const Uint128 high = static_cast<Uint128>(b.mantissa) * c.high + (low >> 64);  // bits 64..
     // y = product * 2^-shift; y in [10^16, 10^18) and product in [2^179, 2^181)
@@ -285,7 +135,7 @@ bool scaleFast(const Binary& b, int q, Scaled& out) {
         out = {whole, Fraction::half};
         return true;
     }
-    const Uint128 error = (q >= 0 && q <= kLastExactQ) ? 0 : b.mantissa;
+    const Uint128 error = (q >= 0 && q <= kLastExactPowerOfTen) ? 0 : b.mantissa;
     const Uint128 one = Uint128{1} << shift;
     const Uint128 half = one >> 1;
     if (fraction + error > one) return false;

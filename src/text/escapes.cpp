@@ -14,26 +14,18 @@ void appendNumber(std::string& out, std::uint64_t value) {
     while (n > 0) out.push_back(digits[--n]);
 }
 
-int numberLength(std::uint64_t value) {
-    int n = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++n;
-    }
-    return n;
-}
-
 namespace {
 
-// CSI n final, with n left out when it is 1 (the default of every motion).
+// CSI n final, with n left out when it is 1 (the default of every motion);
+// csiLength(n) bytes.
 void appendCsi(std::string& out, int n, char final) {
-    out += "\x1b[";
+    out += kCsi;
     if (n != 1) appendNumber(out, static_cast<unsigned>(n));
     out.push_back(final);
 }
 
 void appendAddress(std::string& out, int col, int row) {
-    out += "\x1b[";
+    out += kCsi;
     if (row != 1 || col != 1) appendNumber(out, static_cast<unsigned>(row));
     if (col != 1) {
         out.push_back(';');
@@ -83,7 +75,7 @@ void appendMove(std::string& out, int fromCol, int fromRow, int toCol, int toRow
     } else if (toCol == fromCol) {
         appendCsi(other, std::abs(toRow - fromRow), toRow > fromRow ? 'B' : 'A');
         std::string vertical;
-        vertical += "\x1b[";
+        vertical += kCsi;
         appendNumber(vertical, static_cast<unsigned>(toRow));
         vertical.push_back('d');
         if (vertical.size() < other.size()) other = vertical;
@@ -94,7 +86,7 @@ void appendMove(std::string& out, int fromCol, int fromRow, int toCol, int toRow
 
 void appendColours(std::string& out, int fg, int bg) {
     if (fg < 0 && bg < 0) return;
-    out += "\x1b[";
+    out += kCsi;
     if (fg >= 0) appendNumber(out, static_cast<unsigned>(fg));
     if (fg >= 0 && bg >= 0) out.push_back(';');
     if (bg >= 0) appendNumber(out, static_cast<unsigned>(bg));
@@ -102,7 +94,7 @@ void appendColours(std::string& out, int fg, int bg) {
 }
 
 void appendMargins(std::string& out, int top, int bottom) {
-    out += "\x1b[";
+    out += kCsi;
     appendNumber(out, static_cast<unsigned>(top));
     out.push_back(';');
     appendNumber(out, static_cast<unsigned>(bottom));

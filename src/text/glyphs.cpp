@@ -21,7 +21,8 @@ constexpr char32_t kHighControlGlyphs[32] = {
     U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'?',      U'\u017E', U'\u0178'};
 // clang-format on
 
-char32_t codePoint(unsigned ch) {
+char32_t codePoint(std::uint8_t ch) {
+    if (showsAsItself(ch)) return ch;
     if (ch < 32) return kControlGlyphs[ch];
     if (ch == 127) return U'\u2302';
     if (ch >= 128 && ch < 160) return kHighControlGlyphs[ch - 128];
@@ -47,7 +48,7 @@ std::string encode(char32_t cp) {
 const std::array<std::string, 256>& glyphTable() {
     static const std::array<std::string, 256> table = [] {
         std::array<std::string, 256> t;
-        for (unsigned ch = 0; ch < 256; ++ch) t[ch] = encode(codePoint(ch));
+        for (unsigned ch = 0; ch < 256; ++ch) t[ch] = encode(codePoint(static_cast<std::uint8_t>(ch)));
         return t;
     }();
     return table;

@@ -10,6 +10,9 @@
 
 namespace quadrelo {
 
+// Printable ASCII: the characters that are their own glyph, one byte each.
+constexpr bool showsAsItself(std::uint8_t ch) { return ch >= 32 && ch < 127; }
+
 // The UTF-8 bytes for one cell character (1 to 3 bytes).
 std::string_view glyph(std::uint8_t ch);
 

@@ -42,13 +42,9 @@
 #include <optional>
 #include <string_view>
 
-namespace quadrelo {
+#include "text/key_codes.hpp"
 
-struct Key {
-    bool extended = false;  // extended keys are read by the program as code 0, then `code`
-    std::uint8_t code = 0;
-    friend bool operator==(const Key&, const Key&) = default;
-};
+namespace quadrelo {
 
 // A terminal's answer to a query, which arrives among the keys and is never
 // read as one: the keyboard protocol's flags (CSI ? flags u) or the primary

@@ -13,13 +13,15 @@
 //   keypad) gives 13 alone or with Shift and 10 with Ctrl; Shift+Tab is
 //   extended 15.
 // - While either Alt is held, the keypad's digit keys (Num Lock on or off)
-//   collect a number modulo 256, delivered as an ordinary code on the Alt
-//   release unless it is 0.
+//   and the matching keys of the separate cursor block collect a number
+//   modulo 256, delivered as an ordinary code on the release of the last Alt
+//   held unless it is 0.
+// - An extended key gives its code from extendedCode() (key_codes.hpp).
 
 #include <cstdint>
 #include <optional>
 
-#include "text/key_decoder.hpp"
+#include "text/key_codes.hpp"
 
 namespace quadrelo {
 
@@ -53,8 +55,12 @@ public:
     std::optional<Key> translate(const RawKeyEvent& event);
 
 private:
-    int altNumber_ = 0;       // the keypad number collected while Alt is held
-    bool collecting_ = false; // a keypad digit came since Alt went down
+    std::optional<Key> altEvent(const RawKeyEvent& event);
+    std::optional<Key> pressed(const RawKeyEvent& event) const;
+
+    // The number typed on the keypad since Alt went down; none before the
+    // first digit.
+    std::optional<std::uint8_t> altNumber_;
 };
 
 }  // namespace quadrelo

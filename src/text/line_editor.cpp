@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "text/key_codes.hpp"
+
 namespace quadrelo {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr std::uint8_t kCtrlS = 19;
 constexpr std::uint8_t kCtrlY = 25;
 constexpr std::uint8_t kCtrlZ = 26;
 constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kExtSlash = 53;  // keypad "/"
-constexpr std::uint8_t kExtHome = 71;
-constexpr std::uint8_t kExtLeft = 75;
-constexpr std::uint8_t kExtRight = 77;
-constexpr std::uint8_t kExtEnd = 79;
 
 }  // namespace
 
@@ -45,11 +42,11 @@ void LineEditor::key(std::uint8_t code) {
 
 void LineEditor::extended(std::uint8_t code) {
     switch (code) {
-        case kExtSlash: type('/'); break;
-        case kExtHome: home(); break;
-        case kExtLeft: left(); break;
-        case kExtRight: right(); break;
-        case kExtEnd: toEnd(); break;
+        case extended::kKeypadSlash: type('/'); break;
+        case extended::kHome: home(); break;
+        case extended::kLeft: left(); break;
+        case extended::kRight: right(); break;
+        case extended::kEnd: toEnd(); break;
         default: break;  // other extended keys do nothing here
     }
 }

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+
+#include "text/nearest_double.hpp"
 
 namespace quadrelo {
 namespace {
@@ -81,7 +85,7 @@ void takeDigitRun(Numeral& numeral, std::string_view text, std::size_t& i, bool 
 
 // The part after "E" or "e": an optional sign and digits to the end of the
 // token, at least one character in all. A sign without digits is exponent 0.
-std::optional<std::int64_t> scanExponent(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<std::int64_t> scanExponent(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::size_t i = 0;
     bool negative = false;
@@ -92,8 +96,9 @@ std::optional<std::int64_t> scanExponent(std::string_view text) {
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         if (!isDigit(text[i])) return std::nullopt;
-        value = std::min(value * 10 + (text[i] - '0'), kExponentCeiling);
+        if (value < kExponentCeiling) value = value * 10 + (text[i] - '0');
     }
+    value = std::min(value, kExponentCeiling);
     return negative ? -value : value;
 }
 
@@ -158,6 +163,143 @@ double nearestDouble(const Numeral& numeral) {
     return value;
 }
 
+// ---------------------------------------------------------------------------
+// The fast reading: the first 19 significant digits fit in 64 bits, and most
+// numerals have no more. It scans the same syntax as scanNumeral.
+
+constexpr int kWordDigits = 19;
+
+// value = w * 10^q when no digit after the first 19 is nonzero; otherwise
+// the 28-digit value lies in [w, w + 1] * 10^q.
+struct Leading {
+    std::uint64_t w = 0;
+    std::int64_t q = 0;
+    bool nonzeroTail = false;
+};
+
+// Eight ASCII digits at once, first digit in the lowest byte (the digits as
+// they stand in memory on a little-endian machine).
+bool eightDigits(std::uint64_t v) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    // '0'..'9' have high nibble 3, and adding 6 keeps it 3 only up to '9'.
+    return (v & kHigh) == kZeros && ((v + 0x0606060606060606ULL) & kHigh) == kZeros;
+}
+
+// Their value: neighbouring digits joined into pairs (each below 100, so no
+// byte overflows into the next), then pairs joined by two multiplications
+// whose upper halves hold pair0 * 10^6 + pair2 * 10^2 and pair1 * 10^4 + pair3.
+std::uint32_t valueOfEightDigits(std::uint64_t v) {
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
+    const std::uint64_t outer = (v & kPairs) * (100 + (1000000ULL << 32));
+    const std::uint64_t inner = ((v >> 16) & kPairs) * (1 + (10000ULL << 32));
+    return static_cast<std::uint32_t>((outer + inner) >> 32);
+}
+
+static_assert(std::endian::native == std::endian::little, "eight digits are read lowest byte first");
+
+// The digits from p onwards, while they are digits, appended to w (which
+// wraps past 19 digits: the caller counts them). Returns the end of the run.
+const char* accumulateDigits(const char* p, const char* end, std::uint64_t& w) {
+    for (; p != end && isDigit(*p); ++p) w = w * 10 + static_cast<unsigned>(*p - '0');
+    return p;
+}
+
+// The same, eight at a time while it can: fractions are where long runs of
+// digits stand.
+const char* accumulateManyDigits(const char* p, const char* end, std::uint64_t& w) {
+    std::uint64_t chunk = 0;
+    while (end - p >= 8 && (std::memcpy(&chunk, p, 8), eightDigits(chunk))) {
+        w = w * 100000000 + valueOfEightDigits(chunk);
+        p += 8;
+    }
+    return accumulateDigits(p, end, w);
+}
+
+// The digits of a numeral with more than 19 significant ones: the integer
+// digits [intBegin, intEnd) start with a nonzero one (or there are none),
+// the fraction digits are [fracBegin, fracEnd).
+Leading firstNineteen(const char* intBegin, const char* intEnd, const char* fracBegin, const char* fracEnd) {
+    Leading n;
+    int kept = 0;
+    const auto take = [&](char c, int weightPerKept, int weightPerDropped) {
+        const auto d = static_cast<unsigned>(c - '0');
+        if (kept < kWordDigits) {
+            n.w = n.w * 10 + d;
+            ++kept;
+            n.q += weightPerKept;
+        } else {
+            n.nonzeroTail |= d != 0;
+            n.q += weightPerDropped;
+        }
+    };
+    for (const char* p = intBegin; p != intEnd; ++p) take(*p, 0, 1);
+    const char* p = fracBegin;
+    if (kept == 0) {
+        for (; *p == '0'; ++p) --n.q;  // a nonzero digit follows: there are significant ones
+    }
+    for (; p != fracEnd; ++p) take(*p, -1, 0);
+    return n;
+}
+
+std::optional<Leading> scanLeading(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == '0') ++p;
+    const char* const intBegin = p;
+    std::uint64_t w = 0;
+    p = accumulateDigits(p, end, w);
+    const char* const intEnd = p;
+    const char* fracBegin = p;
+    if (p != end && *p == '.') {
+        fracBegin = ++p;
+        p = accumulateManyDigits(p, end, w);
+    }
+    const char* const fracEnd = p;
+    std::int64_t exponent = 0;
+    if (p != end) {
+        if (*p != 'E' && *p != 'e') return std::nullopt;
+        const auto e = scanExponent(std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+        if (!e) return std::nullopt;
+        exponent = *e;
+    }
+    std::int64_t significant = (intEnd - intBegin) + (fracEnd - fracBegin);
+    if (intBegin == intEnd) {
+        const char* z = fracBegin;
+        while (z != fracEnd && *z == '0') ++z;
+        significant -= z - fracBegin;
+    }
+    if (significant <= kWordDigits) return Leading{w, exponent - (fracEnd - fracBegin), false};
+    Leading n = firstNineteen(intBegin, intEnd, fracBegin, fracEnd);
+    n.q += exponent;
+    return n;
+}
+
+// The exact reading, for whatever the fast one leaves undecided.
+double readExactly(std::string_view numeralText) {
+    auto numeral = scanNumeral(numeralText);
+    roundKeptDigits(*numeral);
+    return nearestDouble(*numeral);
+}
+
+// The magnitude of a numeral that has the syntax. Up to 19 significant
+// digits w * 10^q is exact; past them, when w * 10^q and (w + 1) * 10^q round
+// to the same double, so does everything between, the 28-digit value too.
+std::optional<double> readNumeral(std::string_view text) {
+    const auto n = scanLeading(text);
+    if (!n) return std::nullopt;
+    if (n->w == 0) return 0.0;
+    const auto low = nearestDoubleFast(n->w, n->q);
+    if (low && !n->nonzeroTail) return low;
+    if (low) {
+        const auto high = nearestDoubleFast(n->w + 1, n->q);
+        if (high == low) return low;
+    }
+    return readExactly(text);
+}
+
 }  // namespace
 
 std::optional<double> parseRealToken(std::string_view token) {
@@ -171,11 +313,9 @@ std::optional<double> parseRealToken(std::string_view token) {
     const char first = token[0];
     if (first != '.' && first != 'E' && first != 'e' && !isDigit(first)) return readWord(token, negative);
 
-    auto numeral = scanNumeral(token);
-    if (!numeral) return std::nullopt;
-    roundKeptDigits(*numeral);
-    const double magnitude = nearestDouble(*numeral);
-    return negative ? -magnitude : magnitude;
+    const auto magnitude = readNumeral(token);
+    if (!magnitude) return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
 }
 
 }  // namespace quadrelo

@@ -12,23 +12,34 @@ namespace quadrelo {
 namespace {
 
 bool isBlank(const Cell& c) { return c.ch == ' '; }
-std::uint8_t background(std::uint8_t attr) { return static_cast<std::uint8_t>(attr & 0xF0); }
 
 // A cell looks as the terminal shows it when it has the same character in
 // the same colours; a blank shows no text colour, only its background.
 template <typename S>
 bool looksSame(const Cell& a, const S& b) {
     if (!b.known || a.ch != b.ch) return false;
-    if (isBlank(a)) return background(a.attr) == background(b.attr);
+    if (isBlank(a)) return attr::background(a.attr) == attr::background(b.attr);
     return a.attr == b.attr;
 }
 
-// Erase-to-end-of-line costs three bytes; writing blanks one each.
-constexpr int kEraseLineEndBytes = 3;
+// Erasing to the end of the line costs its sequence; writing blanks a byte each.
+constexpr int kEraseLineEndBytes = static_cast<int>(esc::kEraseLineEnd.size());
+
+// The longest unchanged gap that may be worth writing again rather than
+// jumping over (CSI n C): writing costs a byte a cell, while the jump grows
+// only with the digits of n, so past the first gap that costs more to write
+// than to jump, every longer one does too. It is 4: CSI n C is four bytes
+// for two to nine cells, so a fifth cell already makes the jump cheaper.
+constexpr int longestGapWorthWriting() {
+    int cells = 1;
+    while (cells + 1 <= esc::csiLength(cells + 1)) ++cells;
+    return cells;
+}
+constexpr int kLongestGapWorthWriting = longestGapWorthWriting();
 
 }  // namespace
 
-void Renderer::resize(int termCols, int termRows) {
+void Renderer::startOver(int termCols, int termRows) {
     termCols_ = std::max(0, termCols);
     termRows_ = std::max(0, termRows);
     known_ = false;
@@ -81,9 +92,9 @@ std::uint8_t Renderer::commonBackground(const TextWindow& window) const {
     std::array<int, 16> counts{};
     for (int r = 1; r <= viewRows_; ++r) {
         const Cell* cells = windowRow(window, r);
-        for (int c = 0; c < viewCols_; ++c) counts[static_cast<std::size_t>(cells[c].attr >> 4)] += isBlank(cells[c]);
+        for (int c = 0; c < viewCols_; ++c) counts[static_cast<std::size_t>(attr::background(cells[c].attr))] += isBlank(cells[c]);
     }
-    return static_cast<std::uint8_t>((std::max_element(counts.begin(), counts.end()) - counts.begin()) << 4);
+    return attr::of(0, static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin()));
 }
 
 void Renderer::eraseScreen(std::string& out, std::uint8_t attr) {
@@ -125,6 +136,24 @@ void Renderer::shiftRows(std::string& out, const TextWindow& window, int lines) 
     }
 }
 
+// Whether writing `cell` now costs one byte: it shows as itself and needs
+// no colour change.
+bool Renderer::writesAsOneByte(const Cell& cell) const {
+    return showsAsItself(cell.ch) && esc::backgroundCode(cell.attr) == bg_ &&
+           (isBlank(cell) || esc::foregroundCode(cell.attr) == fg_);
+}
+
+// Whether the unchanged gap from `col` on costs no more to write again than
+// to jump over (CSI n C): the run goes on after it, and each of its cells
+// costs one byte.
+bool Renderer::gapWorthWriting(const Cell* cells, const Shown* shown, int col, int lastCol) const {
+    int gap = 0;
+    for (; col <= lastCol && looksSame(cells[col - 1], shown[col - 1]); ++col) {
+        if (++gap > kLongestGapWorthWriting || !writesAsOneByte(cells[col - 1])) return false;
+    }
+    return col <= lastCol && gap <= esc::csiLength(gap);
+}
+
 int Renderer::drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol) {
     int runs = 0;
     int col = 1;
@@ -137,23 +166,7 @@ int Renderer::drawRuns(std::string& out, const Cell* cells, Shown* shown, int ro
         moveTo(out, col, row);
         int end = col;  // one past the last cell written in this run
         while (end <= lastCol) {
-            if (looksSame(cells[end - 1], shown[end - 1])) {
-                // An unchanged gap: write it again when that costs no more
-                // than jumping over it (CSI n C), and needs no colour change.
-                int next = end;
-                int bytes = 0;
-                bool plain = true;
-                while (next <= lastCol && looksSame(cells[next - 1], shown[next - 1]) && bytes <= 4) {
-                    const Cell& gap = cells[next - 1];
-                    plain = plain && gap.ch >= 32 && gap.ch < 127 && esc::backgroundCode(gap.attr) == bg_ &&
-                            (isBlank(gap) || esc::foregroundCode(gap.attr) == fg_);
-                    ++bytes;
-                    ++next;
-                }
-                const int gap = next - end;
-                const int jump = gap == 1 ? 3 : 3 + esc::numberLength(static_cast<unsigned>(gap));
-                if (next > lastCol || !plain || bytes > jump) break;
-            }
+            if (looksSame(cells[end - 1], shown[end - 1]) && !gapWorthWriting(cells, shown, end, lastCol)) break;
             const Cell& cell = cells[end - 1];
             setColours(out, cell);
             out += glyph(cell.ch);
@@ -184,9 +197,9 @@ int Renderer::drawRow(std::string& out, const TextWindow& window, int row) {
     // and ends at the window's edge.
     int first = 0;
     if (backgroundErase_ && cols == lastCol_) {
-        const std::uint8_t tailBg = background(cells[cols - 1].attr);
+        const int tailBg = attr::background(cells[cols - 1].attr);
         int tail = cols + 1;
-        while (tail > 1 && isBlank(cells[tail - 2]) && background(cells[tail - 2].attr) == tailBg) --tail;
+        while (tail > 1 && isBlank(cells[tail - 2]) && attr::background(cells[tail - 2].attr) == tailBg) --tail;
         int last = 0;
         for (int c = tail; c <= cols; ++c) {
             if (!looksSame(cells[c - 1], shown[c - 1])) {
@@ -206,17 +219,19 @@ int Renderer::drawRow(std::string& out, const TextWindow& window, int row) {
 }
 
 // Draws the frame from a given start: plain differences, the rows moved by
-// `scroll` first (up when positive), or an erased screen first; when the
-// move is the window's own scroll (`shiftForScroll`), only the rows brought
-// in and the rows the window changed need a look. Returns the runs it took.
-int Renderer::paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll) {
+// `shift` first (up when positive), or an erased screen first. `scroll` is
+// how far the window scrolled since the last frame: after a scroll every row
+// needs a look, unless the start moved the rows by just that much, when only
+// the rows brought in and the rows the window changed do. Returns the runs
+// it took.
+int Renderer::paint(std::string& out, const TextWindow& window, Start start, int shift, int scroll) {
     int runs = 0;
     int forcedFrom = viewRows_ + 1;  // rows from here on are looked at whatever their marks say
     if (start == Start::Shift) {
         // Moving rows shows no half-drawn state, so it is not a run to hide.
-        shiftRows(out, window, scroll);
+        shiftRows(out, window, shift);
         forcedFrom = 1;
-        if (scroll > 0 && scroll == shiftForScroll) forcedFrom = viewRows_ - scroll + 1;
+        if (shift > 0 && shift == scroll) forcedFrom = viewRows_ - shift + 1;
     } else if (start == Start::Erase || scroll > 0) {
         if (start == Start::Erase) {
             eraseScreen(out, commonBackground(window));
@@ -230,8 +245,8 @@ int Renderer::paint(std::string& out, const TextWindow& window, Start start, int
     return runs;
 }
 
-// After a resize or a hand-back: margins, colours and what the screen shows
-// are all unknown, so the frame starts from an erased screen.
+// After startOver (a resize or a hand-back): margins, colours and what the
+// screen shows are all unknown, so the frame starts from an erased screen.
 int Renderer::repaint(std::string& out, const TextWindow& window) {
     shown_.assign(static_cast<std::size_t>(viewCols_) * static_cast<std::size_t>(viewRows_), Shown{});
     known_ = true;
@@ -273,7 +288,7 @@ Renderer::Starts Renderer::startsWorthTrying(const TextWindow& window, int scrol
     } else if (scroll == 0) {
         const int unmoved = rowsMatching(window, 0);
         bestMatches = unmoved;
-        for (int shift : {-3, -2, -1, 1, 2, 3}) {
+        for (int shift : kShiftsTried) {
             // Moved by |shift|, at most the other rows can match.
             if (viewRows_ - std::abs(shift) <= unmoved) continue;
             const int matches = rowsMatching(window, shift);
@@ -295,10 +310,14 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
     const int scroll = moved < static_cast<std::uint64_t>(viewRows_) ? static_cast<int>(moved) : viewRows_;
     if (scroll == 0 && !everyRowChanged(window)) return paint(out, window, Start::Diff, 0, 0);
     const Starts starts = startsWorthTrying(window, scroll);
-    if (starts.count == 0 && !starts.erase) return paint(out, window, Start::Diff, scroll, 0);
+    if (starts.count == 0 && !starts.erase) return paint(out, window, Start::Diff, 0, scroll);
 
     // Each start is drawn on a copy; the cheapest, the final cursor motion
-    // counted, becomes what the terminal shows.
+    // counted, becomes what the terminal shows. A trial copies the whole
+    // renderer, the cells it believes shown included, so that it draws
+    // exactly as the real frame would and needs nothing undone: the copy
+    // costs about what drawing a whole screen does, and is made only when
+    // every row changed or the window scrolled, once for each start tried.
     const int cursorCol = window.col() - offCol_;
     const int cursorRow = window.row() - offRow_;
     const auto cost = [&](const Renderer& r, const std::string& bytes) {
@@ -307,7 +326,7 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
         return bytes.size() + last.size();
     };
     Renderer best = *this;
-    int runs = best.paint(out, window, Start::Diff, scroll, 0);
+    int runs = best.paint(out, window, Start::Diff, 0, scroll);
     std::size_t bestCost = cost(best, out);
     const auto consider = [&](Start start, int shift) {
         Renderer trial = *this;
@@ -320,7 +339,7 @@ int Renderer::drawChanges(std::string& out, const TextWindow& window) {
             runs = trialRuns;
         }
     };
-    for (int i = 0; i < starts.count; ++i) consider(Start::Shift, starts.shifts[i]);
+    for (std::size_t i = 0; i < starts.count; ++i) consider(Start::Shift, starts.shifts[i]);
     if (starts.erase) consider(Start::Erase, 0);
     *this = std::move(best);
     return runs;

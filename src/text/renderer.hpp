@@ -23,6 +23,7 @@
 // window that holds the cursor, moving that view only as far as the cursor
 // needs. Pure: it produces bytes, it writes none.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +37,11 @@ public:
     // Whether the terminal erases (and fills the lines that deleting brings
     // in) with the current background rather than its own.
     void setBackgroundErase(bool on) { backgroundErase_ = on; }
-    // The terminal's size (0: the window's own). Also forgets everything a
-    // hand-back of the terminal may have changed (what it shows, its colours,
-    // its margins, the cursor), so the next frame repaints everything.
-    void resize(int termCols, int termRows);
+    // Starts over on a terminal of this size (0: the window's own) of which
+    // nothing is known: what it shows, its colours, its margins and the
+    // cursor, all of which a resize or a hand-back of the terminal may have
+    // changed. The next frame repaints everything.
+    void startOver(int termCols, int termRows);
     // The bytes that make the terminal show `window`; empty when it already does.
     std::string frame(const TextWindow& window);
 
@@ -52,10 +54,15 @@ private:
         bool known = false;
     };
     enum class Start { Diff, Shift, Erase };
+    // The row moves tried when the window did not scroll, as when it was
+    // cleared and written again a few rows higher or lower: rows moved up by
+    // delete (> 0) or down by insert (< 0) lines.
+    static constexpr auto kShiftsTried = std::to_array({-3, -2, -1, 1, 2, 3});
     // The starts of a frame worth trying besides the plain diff.
     struct Starts {
-        int shifts[6] = {};  // rows moved by delete (> 0) or insert (< 0) lines
-        int count = 0;
+        // Some of kShiftsTried, or the window's own scroll alone.
+        std::array<int, kShiftsTried.size()> shifts = {};
+        std::size_t count = 0;
         bool erase = false;
     };
 
@@ -72,13 +79,15 @@ private:
     bool everyRowChanged(const TextWindow& window) const;
     Starts startsWorthTrying(const TextWindow& window, int scroll);
     int rowsMatching(const TextWindow& window, int shift);
-    int paint(std::string& out, const TextWindow& window, Start start, int scroll, int shiftForScroll);
+    int paint(std::string& out, const TextWindow& window, Start start, int shift, int scroll);
     void shiftRows(std::string& out, const TextWindow& window, int lines);
     void eraseScreen(std::string& out, std::uint8_t attr);
     std::uint8_t commonBackground(const TextWindow& window) const;
     void setBackground(std::string& out, std::uint8_t attr);
     int drawRow(std::string& out, const TextWindow& window, int row);
     int drawRuns(std::string& out, const Cell* cells, Shown* shown, int row, int lastCol);
+    bool gapWorthWriting(const Cell* cells, const Shown* shown, int col, int lastCol) const;
+    bool writesAsOneByte(const Cell& cell) const;
     void eraseLineEnd(std::string& out, Shown* shown, int row, int fromCol, std::uint8_t attr);
     void setColours(std::string& out, const Cell& cell);
     void moveTo(std::string& out, int col, int row);

@@ -3,26 +3,26 @@
 // W x H cells of (character, attribute), a cursor and the current attribute.
 // The terminal only ever shows a copy of it (see renderer.hpp), so everything
 // the program "puts on the screen" is decided here, without any I/O.
-//
-// Attribute byte: bits 0-3 text colour, bits 4-6 background, bit 7 the
-// background's intensity bit (background b becomes b + 8).
+// A cell's colours are an attribute byte (see attribute.hpp).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/attribute.hpp"
+
 namespace quadrelo {
 
 struct Cell {
     std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
+    std::uint8_t attr = attr::kPlain;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 class TextWindow {
 public:
-    TextWindow(int width, int height, std::uint8_t attr = 0x07);
+    TextWindow(int width, int height, std::uint8_t attr = attr::kPlain);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -32,10 +32,10 @@ public:
     std::uint8_t attr() const { return attr_; }
     const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
 
-    // Text colour: low four bits and bit 7 of c; the background bits stay.
-    void textColor(std::uint8_t c) { attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F)); }
+    // Text colour: low four bits and the blink bit (7) of c; the background stays.
+    void textColor(std::uint8_t c) { attr_ = attr::withTextAndBlink(attr_, c); }
     // Background: only c mod 8 is used, so 15 gives light grey (7).
-    void textBackground(std::uint8_t c) { attr_ = static_cast<std::uint8_t>(((c << 4) & 0x70) | (attr_ & 0x8F)); }
+    void textBackground(std::uint8_t c) { attr_ = attr::withBackgroundBits(attr_, c); }
     void clear();
     void put(std::uint8_t ch);
     void write(std::string_view text);

@@ -34,7 +34,7 @@ TEST(DisplaySession, EquationModeRowWithSeparatorAndColoursBySign) {
               Rows({"    {green}1.00    {red}-2.00 {yellow}|      {green}3.00",
                     "    {white}0.00     0.00 {yellow}|      {white}0.00"}));
     // The separator's blanks are yellow too: " | " is one text.
-    EXPECT_EQ(s->window().at(19, kOutputRow).attr, attrOf(YELLOW));
+    EXPECT_EQ(s->window().at(19, kOutputRow).attr, attr::of(YELLOW));
 }
 
 TEST(DisplaySession, ColourFollowsTheValueNotItsText) {

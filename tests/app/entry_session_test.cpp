@@ -135,7 +135,7 @@ TEST(EntrySession, LineHandlingAtANumberPrompt) {
         for (const auto& chunk : c.chunks) s.terminal.keys(chunk);
         s.run();
         EXPECT_EQ(s.program->MAX, c.size) << c.name;
-        EXPECT_EQ(s.status, 1) << c.name << ": the session should end at the menu, not with a failure";
+        EXPECT_EQ(s.status, exit_status::kEndOfInput) << c.name << ": the session should end at the menu, not with a failure";
     }
 }
 
@@ -148,7 +148,7 @@ TEST(EntrySession, DecimalsPromptDropsTheRestOfItsLine) {
         s.run();
         EXPECT_EQ(s.program->POINT, 3) << typed;
         EXPECT_EQ(s.program->MAX, 5) << typed << ": the size prompt waited for its own line";
-        EXPECT_EQ(s.status, 1) << typed << ": the session should end at the menu, not with a failure";
+        EXPECT_EQ(s.status, exit_status::kEndOfInput) << typed << ": the session should end at the menu, not with a failure";
     }
 }
 

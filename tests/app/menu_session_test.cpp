@@ -1,6 +1,7 @@
 // The menu loop driven by key scripts against an in-memory terminal.
 #include <gtest/gtest.h>
 
+#include "console/exit_status.hpp"
 #include "support/session.hpp"
 #include "support/styled_screen.hpp"
 
@@ -49,7 +50,7 @@ TEST(MenuSession, StartScreenTextAndColours) {
     EXPECT_EQ(s.window().col(), 1);
     // The first clearing used the window's start-up background (black), and the
     // title went to the terminal.
-    EXPECT_EQ(s.window().at(80, 25).attr & 0xF0, 0);
+    EXPECT_EQ(attr::background(s.window().at(80, 25).attr), 0);
     EXPECT_NE(s.terminal.output.find("\x1b]0;Quadrelo v1.0 by Vornhal\a"), std::string::npos);
 }
 
@@ -93,7 +94,7 @@ TEST(MenuSession, ExtendedKeyOnALetterRunsThatCommand) {
 TEST(MenuSession, ExitWritesFarewellInYellowPausesAndEndsWithZero) {
     Session s;
     s.terminal.keys("x");
-    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(s.run(), exit_status::kFarewell);
     EXPECT_EQ(styledRow(s.window(), 22), "{yellow}Nazdar :)");
     EXPECT_EQ(s.terminal.slept, 2000u);
     EXPECT_EQ(s.terminal.restored, 1);
@@ -103,7 +104,7 @@ TEST(MenuSession, ExitWritesFarewellInYellowPausesAndEndsWithZero) {
 
 TEST(MenuSession, EndOfInputEndsTheRunWithAClearMessage) {
     Session s;
-    EXPECT_NE(s.run(), 0);
+    EXPECT_EQ(s.run(), exit_status::kEndOfInput);
     EXPECT_EQ(s.terminal.restored, 1);
     EXPECT_NE(s.terminal.errors.find("input has ended"), std::string::npos);
 }

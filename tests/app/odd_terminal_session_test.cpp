@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/exit_status.hpp"
 #include "support/session.hpp"
 #include "support/vt_screen.hpp"
 
@@ -37,7 +38,7 @@ TEST_P(OddTerminalSession, RunsTheTourAndShowsTheWindowWithinTheTerminal) {
     Session s(p.columns, p.rows);
     if (p.shownCols) s.terminal.resizeTo(p.shownCols, p.shownRows);
     typeTour(s.terminal);
-    EXPECT_EQ(s.run(), 1);  // the end of input, at the menu
+    EXPECT_EQ(s.run(), exit_status::kEndOfInput);  // at the menu
     EXPECT_EQ(s.terminal.restored, 1);
 
     const TextWindow& w = s.window();
@@ -96,7 +97,7 @@ TEST(OddTerminalSessionWide, NothingScrolls) {
 TEST(OddTerminalSessionOneCell, LongLineAtAPrompt) {
     Session s(1, 1);
     s.terminal.keys("a").keys(std::string(1000, '7')).keys("\x1b").keys("5\r");
-    EXPECT_EQ(s.run(), 1);
+    EXPECT_EQ(s.run(), exit_status::kEndOfInput);
     VtScreen vt(1, 1);
     vt.feed(s.terminal.output);
     EXPECT_EQ(vt.unexpected, "");

@@ -9,39 +9,11 @@
 #include <string>
 
 #include "app/program.hpp"
+#include "console/exit_status.hpp"
+#include "support/fake_terminal.hpp"
 
 namespace quadrelo {
 namespace {
-
-// Draws like a terminal, and the first wait for a key meets the fault.
-class FaultyTerminal final : public Terminal {
-public:
-    explicit FaultyTerminal(std::function<void()> fault) : fault_(std::move(fault)) {}
-
-    int columns() const override { return 80; }
-    int rows() const override { return 25; }
-    void currentSize(int& columns, int& rows) const override {
-        columns = 80;
-        rows = 25;
-    }
-    void write(std::string_view bytes) override { output += bytes; }
-    InputEvent read(int) override {
-        fault_();
-        return {};
-    }
-    std::int64_t nowMs() override { return 0; }
-    std::uint32_t tickMs() override { return 0; }
-    void sleepMs(unsigned) override {}
-    void restore() override { ++restored; }
-    void writeError(std::string_view text) override { errors += text; }
-
-    std::string output;
-    std::string errors;
-    int restored = 0;
-
-private:
-    std::function<void()> fault_;
-};
 
 struct Case {
     const char* name;
@@ -51,13 +23,15 @@ struct Case {
 
 class ProgramFault : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ProgramFault, HandsTheTerminalBackWithOneLineAndStatus70) {
-    FaultyTerminal terminal(GetParam().fault);
+TEST_P(ProgramFault, HandsTheTerminalBackWithOneLineAndTheFaultStatus) {
+    // The first wait for a key meets the fault.
+    testing::FakeTerminal terminal;
+    terminal.beforeRead = GetParam().fault;
     Console console(terminal);
     Program program(console);
     int status = -1;
     ASSERT_NO_THROW(status = program.run());
-    EXPECT_EQ(status, 70);
+    EXPECT_EQ(status, exit_status::kFault);
     EXPECT_EQ(terminal.restored, 1);
     EXPECT_EQ(terminal.errors, GetParam().message);
     EXPECT_NE(terminal.output.find("x) Koniec"), std::string::npos) << "the menu was never shown";

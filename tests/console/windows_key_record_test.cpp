@@ -16,20 +16,22 @@ namespace {
 
 using namespace key_state;
 
-// Scan codes (set 1) and virtual keys of the keys used below.
-constexpr std::uint16_t kAltScan = 56;
-constexpr std::uint16_t kShiftScan = 42;
-constexpr std::uint16_t kEnterScan = 28;
-constexpr std::uint16_t kSlashScan = 53;  // keypad "/" with the enhanced flag
-constexpr std::uint16_t kMainOneScan = 2;
+// Virtual keys of the keys used below (their scan codes are the key rules').
+constexpr std::uint16_t kAltScan = scan::kAlt;
+constexpr std::uint16_t kShiftScan = scan::kLeftShift;
+constexpr std::uint16_t kEnterScan = scan::kEnter;
+constexpr std::uint16_t kSlashScan = scan::kSlash;  // keypad "/" with the enhanced flag
+constexpr std::uint16_t kMainOneScan = scan::kDigit1;
 constexpr std::uint16_t kVkMenu = 0x12;
 constexpr std::uint16_t kVkShift = 0x10;
+constexpr std::uint16_t kVkControl = 0x11;
 constexpr std::uint16_t kVkReturn = 0x0D;
 constexpr std::uint16_t kVkDivide = 0x6F;
 constexpr std::uint16_t kVkNumpad0 = 0x60;
 
-// The keypad's digit keys: scan code of each digit 0..9.
-constexpr std::uint16_t kKeypadScan[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+// The keypad's digit keys: the scan code of each digit 0..9.
+constexpr std::uint16_t kKeypadScan[10] = {scan::kInsert, scan::kEnd,  scan::kDown,   scan::kPageDown, scan::kLeft,
+                                           scan::kMiddle, scan::kRight, scan::kHome, scan::kUp,       scan::kPageUp};
 
 ConsoleKeyRecord key(bool down, std::uint16_t vk, std::uint16_t scan, char16_t ch, std::uint32_t state) {
     return {.keyDown = down, .repeatCount = 1, .virtualKeyCode = vk, .virtualScanCode = scan, .character = ch,
@@ -84,12 +86,12 @@ TEST(WindowsKeyRecords, GiveTheCodesOfTheKeyRules) {
     tap(keypadSlash, kVkDivide, kSlashScan, u'/', kEnhanced | kNumLock);
     std::vector<ConsoleKeyRecord> keypadEnter;
     tap(keypadEnter, kVkReturn, kEnterScan, u'\r', kEnhanced);
-    std::vector<ConsoleKeyRecord> ctrlEnter{key(true, 0x11, 29, 0, kLeftCtrl)};
+    std::vector<ConsoleKeyRecord> ctrlEnter{key(true, kVkControl, scan::kCtrl, 0, kLeftCtrl)};
     tap(ctrlEnter, kVkReturn, kEnterScan, u'\n', kLeftCtrl);
-    ctrlEnter.push_back(key(false, 0x11, 29, 0, 0));
+    ctrlEnter.push_back(key(false, kVkControl, scan::kCtrl, 0, 0));
     std::vector<ConsoleKeyRecord> shiftAlone;
     tap(shiftAlone, kVkShift, kShiftScan, 0, kShift);
-    std::vector<ConsoleKeyRecord> releasesOnly{key(false, 'A', 30, u'a', 0), key(false, 0x70, 59, 0, 0)};
+    std::vector<ConsoleKeyRecord> releasesOnly{key(false, 'A', 30, u'a', 0), key(false, 0x70, scan::kF1, 0, 0)};
 
     const struct {
         const char* what;

@@ -6,27 +6,18 @@
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
-# The status of that name in the program's exit_status.hpp.
-status_named() {
-    sed -n "s/.* $1 = \([0-9]*\);.*/\1/p" "$SOURCE_DIR/src/console/exit_status.hpp"
-}
-FAREWELL=$(status_named kFarewell)
-USAGE=$(status_named kUsage)
-NO_SCREEN=$(status_named kNoScreen)
-[ -n "$FAREWELL" ] && [ -n "$USAGE" ] && [ -n "$NO_SCREEN" ] || fail "statuses read from exit_status.hpp"
-
 # run ARGS...: standard output to $WORK/out, standard error to $WORK/err.
 run() {
     "$BIN" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
     echo $?
 }
 
-expect_eq "$(run --help)" "$FAREWELL" "--help: status"
+expect_eq "$(run --help)" "$kFarewell" "--help: status"
 head -1 "$WORK/out" | grep -q "^Usage: quadrelo" || fail "--help: usage on standard output"
 grep -q "man quadrelo" "$WORK/out" || fail "--help: names the manual page"
 expect_eq "$(cat "$WORK/err")" "" "--help: nothing on standard error"
 
-expect_eq "$(run --version)" "$FAREWELL" "--version: status"
+expect_eq "$(run --version)" "$kFarewell" "--version: status"
 version=$(cat "$WORK/out")
 expect_eq "$(printf '%s\n' "$version" | grep -c '^quadrelo [0-9][0-9.]*$')" "1" "--version: name and version"
 # The manual page's header names the same version.
@@ -35,7 +26,7 @@ grep -q "^\.TH QUADRELO 1 .* \"Quadrelo ${version#quadrelo }\"" "$SOURCE_DIR/doc
 
 for args in "-h" "--verbose" "4" "--help --version"; do
     # shellcheck disable=SC2086 # the words are the arguments
-    expect_eq "$(run $args)" "$USAGE" "$args: status"
+    expect_eq "$(run $args)" "$kUsage" "$args: status"
     expect_eq "$(wc -l <"$WORK/err")" "1" "$args: one line on standard error"
     grep -q -- "--help" "$WORK/err" || fail "$args: the error names --help"
     expect_eq "$(cat "$WORK/out")" "" "$args: nothing on standard output"
@@ -56,7 +47,7 @@ mv "$WORK/status.tmp" "$WORK/status"
 exec sleep 600
 SCRIPT
     wait_for_exit || { fail "$how: the program did not end"; continue; }
-    expect_eq "$(exit_status)" "$NO_SCREEN" "$how: status"
+    expect_eq "$(exit_status)" "$kNoScreen" "$how: status"
     expect_eq "$(cat "$WORK/stderr")" "quadrelo: standard output is not a terminal; run it in one" "$how: standard error"
     expect_eq "$(wc -c <"$WORK/screen")" "0" "$how: bytes sent to the $how"
     expect_eq "$(cat "$WORK/after")" "$(cat "$WORK/before")" "$how: stty -g before and after"

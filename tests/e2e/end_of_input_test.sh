@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keys that can never come: standard input from /dev/null, from a pipe whose
 # writer has gone, or closed altogether. The program ends promptly with one
-# clear line on standard error and a non-zero status, and does not spin. Run
+# clear line on standard error and the end-of-input status, and does not spin. Run
 # with the output on a terminal, it leaves the terminal's colours and cursor
 # as they were.
 source "$(dirname "$0")/lib.sh"
@@ -19,7 +19,7 @@ for how in devnull pipe closed; do
     esac
     status=$?
     elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-    [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "$how: status $status"
+    expect_eq "$status" "$kEndOfInput" "$how: status"
     expect_eq "$(cat "$err")" "$expected" "$how: standard error"
     [ "$elapsed" -lt 2000 ] || fail "$how: took $elapsed ms"
     grep -q "Velkost matice" "$out" || fail "$how: the menu was not drawn"
@@ -31,7 +31,7 @@ tm -f /dev/null new-session -d -s "$PANE" -x 80 -y 25 \
     "sh -c '\"$BIN\" </dev/null 2>\"$WORK/stderr\"; echo \$? >\"$WORK/status\"; printf \\\\nafter; exec sleep 600'"
 wait_for_exit || fail "the program did not end"
 wait_for_text "after" || fail "the shell did not go on"
-[ "$(exit_status)" -ne 0 ] || fail "status 0 at the end of input"
+expect_eq "$(exit_status)" "$kEndOfInput" "terminal: status"
 expect_eq "$(cat "$WORK/stderr")" "$expected" "terminal: standard error"
 expect_eq "$(tm display-message -p -t "$PANE" '#{cursor_flag}')" "1" "cursor visible"
 # Text the shell prints next has the terminal's own colours: nothing but

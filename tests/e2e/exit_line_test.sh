@@ -20,8 +20,8 @@ SCRIPT
 cases=(
     "interrupt  12                            130"
     "terminate  x) Koniec                     143"
-    "farewell   Nazdar :)                     0"
-    "input-end  quadrelo: the keyboard input has ended; quitting 1"
+    "farewell   Nazdar :)                     $kFarewell"
+    "input-end  quadrelo: the keyboard input has ended; quitting $kEndOfInput"
 )
 for case in "${cases[@]}"; do
     read -r how rest <<<"$case"

@@ -8,7 +8,7 @@ wait_for_text "Zadaj rozmer matice" || fail "size prompt"
 keys -l 12abc
 keys Enter
 wait_for_exit || fail "the program did not end"
-expect_eq "$(exit_status)" "217" "exit status"
+expect_eq "$(exit_status)" "$kFailure" "exit status"
 report=$(cat "$WORK/stderr")
 printf '%s\n' "$report" | sed -n 1p | grep -qE '^An unhandled exception occurred at \$[0-9A-F]{8}:'$'\r''$' || fail "first line form"
 expect_eq "$(printf '%s\n' "$report" | sed -n 2p)" $'EInOutError: Invalid input\r' "second line"

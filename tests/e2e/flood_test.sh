@@ -21,6 +21,6 @@ keys Enter
 wait_for_text "Velkost matice:  5" || fail "the size after the flood"
 keys x
 wait_for_exit || fail "no exit"
-expect_eq "$(exit_status)" "0" "exit status"
+expect_eq "$(exit_status)" "$kFarewell" "exit status"
 expect_terminal_restored
 finish

@@ -9,6 +9,15 @@ SOCKET="quadrelo-e2e-$$"
 PANE=main
 FAILED=0
 
+# The program's exit statuses, read from the one place that names them, under
+# the same names: $kFarewell, $kEndOfInput, $kUsage, $kNoScreen, $kFault and
+# $kFailure.
+while read -r name value; do
+    printf -v "$name" %s "$value"
+done < <(sed -n 's/^inline constexpr int \(k[A-Za-z]*\) = \([0-9]*\);.*/\1 \2/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/../../src/console/exit_status.hpp")
+[ -n "${kFarewell-}" ] && [ -n "${kFailure-}" ] || { echo "FAIL: no exit statuses in exit_status.hpp" >&2; exit 1; }
+
 tm() { tmux -L "$SOCKET" "$@"; }
 
 cleanup() {

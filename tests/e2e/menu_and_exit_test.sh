@@ -34,7 +34,7 @@ keys x
 wait_for_text "Nazdar :)" || fail "farewell"
 wait_for_exit || fail "no exit"
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-expect_eq "$(exit_status)" "0" "exit status"
+expect_eq "$(exit_status)" "$kFarewell" "exit status"
 [ "$elapsed" -ge 1900 ] && [ "$elapsed" -le 4000 ] || fail "the farewell pause took $elapsed ms"
 expect_terminal_restored
 finish

@@ -33,5 +33,5 @@ wait_for_text "Sustava rovnic: TRUE" || fail "y after the clicks"
 expect_eq "$(screen | sed '/^ *$/d' | tail -1)" "x) Koniec" "the last line on the screen"
 keys x
 wait_for_exit || fail "the program did not end"
-expect_eq "$(exit_status)" "0" "status"
+expect_eq "$(exit_status)" "$kFarewell" "status"
 finish

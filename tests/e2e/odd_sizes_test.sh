@@ -30,7 +30,7 @@ for case in "${cases[@]}"; do
     keys Space
     keys x
     wait_for_exit || { fail "${cols}x$rows: the program did not end"; continue; }
-    expect_eq "$(exit_status)" "0" "${cols}x$rows: exit status"
+    expect_eq "$(exit_status)" "$kFarewell" "${cols}x$rows: exit status"
     if [ "$farewell_row" -gt 0 ]; then
         expect_eq "$(screen | sed -n "${farewell_row}p")" "Nazdar :)" "${cols}x$rows: the farewell scrolled to the bottom"
     fi

@@ -18,7 +18,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     if [ -f "$WORK/status" ]; then
         status=$(exit_status)
         case $status in
-            0 | 217) ;;  # "x" through Alt+1 (extended 120), or a rejected number
+            "$kFarewell" | "$kFailure") ;;  # "x" through Alt+1 (extended 120), or a rejected number
             *) fail "run $runs ended with status $status: $(head -2 "$WORK/stderr")" ;;
         esac
         expect_terminal_restored
@@ -56,7 +56,7 @@ if [ ! -f "$WORK/status" ]; then
     done
 fi
 if [ -f "$WORK/status" ]; then
-    case $(exit_status) in 0 | 217) ;; *) fail "the last run ended with status $(exit_status)" ;; esac
+    case $(exit_status) in "$kFarewell" | "$kFailure") ;; *) fail "the last run ended with status $(exit_status)" ;; esac
 else
     mode=$(screen | sed -n 3p)
     keys y

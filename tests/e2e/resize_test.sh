@@ -29,6 +29,6 @@ keys y
 wait_for_text "TRUE" || fail "no answer to keys after the resizes"
 keys x
 wait_for_exit || fail "no exit"
-expect_eq "$(exit_status)" "0" "exit status"
+expect_eq "$(exit_status)" "$kFarewell" "exit status"
 expect_terminal_restored
 finish

@@ -31,6 +31,6 @@ expect_eq "$(screen | sed 's/ *$//' | sed 1d)" "$(printf '%s\n' "$full" | sed 's
 tm resize-window -t "$PANE" -x 30 -y 5
 keys x
 wait_for_exit || fail "no exit"
-expect_eq "$(exit_status)" "0" "exit status"
+expect_eq "$(exit_status)" "$kFarewell" "exit status"
 expect_terminal_restored
 finish

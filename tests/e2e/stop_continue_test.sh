@@ -31,6 +31,6 @@ keys y
 wait_for_text "FALSE" || fail "no answer to a key after continuing"
 keys x
 wait_for_exit || fail "no exit"
-expect_eq "$(exit_status)" "0" "exit status"
+expect_eq "$(exit_status)" "$kFarewell" "exit status"
 expect_terminal_restored
 finish

@@ -28,7 +28,7 @@ keys x
 wait_for_text "Nazdar :)" || fail "x"
 keys -l abc
 wait_for_exit || fail "the program did not end"
-expect_eq "$(exit_status)" "0" "status after the farewell"
+expect_eq "$(exit_status)" "$kFarewell" "status after the farewell"
 wait_until 100 test -f "$WORK/queued" || fail "nothing read the terminal after the program"
 expect_eq "$(cat "$WORK/queued" 2>/dev/null)" "abc" "keys typed during the farewell, left for the shell"
 finish

@@ -26,13 +26,23 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Bit patterns, so that -0 and +0 differ and the last digit of a root counts.
+std::uint64_t bitsOf(double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
 std::vector<std::uint64_t> bitsOf(const std::vector<double>& values) {
     std::vector<std::uint64_t> bits;
-    for (double v : values) {
-        std::uint64_t b = 0;
-        std::memcpy(&b, &v, sizeof b);
-        bits.push_back(b);
-    }
+    for (double v : values) bits.push_back(bitsOf(v));
+    return bits;
+}
+
+// The same, but every NaN reads as one: which NaN a root comes out as is the
+// arithmetic's business, not the solver's.
+std::vector<std::uint64_t> rootBitsOf(const std::vector<double>& values) {
+    std::vector<std::uint64_t> bits;
+    for (double v : values) bits.push_back(bitsOf(std::isnan(v) ? kNaN : v));
     return bits;
 }
 
@@ -72,7 +82,7 @@ struct SolveCase {
     const char* label;
     Rows system;
     SolveOutcome outcome;
-    std::vector<double> roots;  // checked bit for bit when the outcome is Unique
+    std::vector<double> roots;  // checked bit for bit when the outcome is Unique; NaN matches NaN
     Rows after;                 // the matrix left behind; empty when not pinned
 };
 
@@ -88,8 +98,8 @@ TEST_P(Solve, OutcomeRootsAndEliminatedForm) {
     const SolveResult result = solveSystem(*m, n);
     ASSERT_EQ(name(result.outcome), name(tc.outcome));
     if (tc.outcome == SolveOutcome::Unique) {
-        EXPECT_EQ(bitsOf(roots(result, n)), bitsOf(tc.roots));
-        EXPECT_EQ(roots(result, n), tc.roots);
+        EXPECT_EQ(rootBitsOf(roots(result, n)), rootBitsOf(tc.roots))
+            << ::testing::PrintToString(roots(result, n)) << " for " << ::testing::PrintToString(tc.roots);
     }
     if (!tc.after.empty()) {
         EXPECT_EQ(bitsOf(flatActive(*m, n)), bitsOf(flatRows(tc.after)));
@@ -199,50 +209,19 @@ TEST(Solve, LeavesCellsOutsideTheSystemAlone) {
 // Infinities and NaN are values like any other: a NaN is not zero, so it can
 // stand as a pivot or as a right-hand side that contradicts a zero row, and the
 // arithmetic goes on as IEEE gives it.
-struct NonFiniteCase {
-    const char* label;
-    Rows system;
-    SolveOutcome outcome;
-    std::vector<double> roots;  // NaN matches NaN
-};
-
-void PrintTo(const NonFiniteCase& tc, std::ostream* os) { *os << tc.label; }
-
-class SolveNonFinite : public ::testing::TestWithParam<NonFiniteCase> {};
-
-TEST_P(SolveNonFinite, Outcome) {
-    const NonFiniteCase& tc = GetParam();
-    const int n = static_cast<int>(tc.system.size());
-    auto m = std::make_unique<MATRIX>();
-    setRows(*m, tc.system);
-    const SolveResult result = solveSystem(*m, n);
-    ASSERT_EQ(name(result.outcome), name(tc.outcome));
-    if (tc.outcome == SolveOutcome::Unique) {
-        for (int k = 0; k < n; ++k) {
-            const double got = result.X[static_cast<std::size_t>(k)];
-            const double want = tc.roots[static_cast<std::size_t>(k)];
-            if (std::isnan(want)) {
-                EXPECT_TRUE(std::isnan(got)) << "X" << k + 1 << " = " << got;
-            } else {
-                EXPECT_EQ(got, want) << "X" << k + 1;
-            }
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SolveNonFinite,
+    NonFinite, Solve,
     ::testing::Values(
-        NonFiniteCase{"NaNPivot", {{kNaN, 8}}, SolveOutcome::Unique, {kNaN}},
-        NonFiniteCase{"InfinitePivot", {{kInf, 8}}, SolveOutcome::Unique, {0}},
-        NonFiniteCase{"InfiniteRightHandSide", {{2, -kInf}}, SolveOutcome::Unique, {-kInf}},
-        NonFiniteCase{"NaNAgainstZeroRow", {{0, kNaN}}, SolveOutcome::NoSolution, {}},
-        NonFiniteCase{"NaNCarriedIntoZeroRow", {{1, 1, 1}, {1, 1, kNaN}}, SolveOutcome::NoSolution, {}},
-        NonFiniteCase{"InfiniteCoefficient", {{kInf, 1, 1}, {1, 1, 2}}, SolveOutcome::Unique, {kNaN, kNaN}},
-        NonFiniteCase{"OverflowingElimination",
-                      {{1e300, 1, 1}, {1e-300, 1, 2}},
-                      SolveOutcome::Unique, {kNaN, kNaN}}),
-    [](const ::testing::TestParamInfo<NonFiniteCase>& test) { return std::string(test.param.label); });
+        SolveCase{"NaNPivot", {{kNaN, 8}}, SolveOutcome::Unique, {kNaN}, {}},
+        SolveCase{"InfinitePivot", {{kInf, 8}}, SolveOutcome::Unique, {0}, {}},
+        SolveCase{"InfiniteRightHandSide", {{2, -kInf}}, SolveOutcome::Unique, {-kInf}, {}},
+        SolveCase{"NaNAgainstZeroRow", {{0, kNaN}}, SolveOutcome::NoSolution, {}, {}},
+        SolveCase{"NaNCarriedIntoZeroRow", {{1, 1, 1}, {1, 1, kNaN}}, SolveOutcome::NoSolution, {}, {}},
+        SolveCase{"InfiniteCoefficient", {{kInf, 1, 1}, {1, 1, 2}}, SolveOutcome::Unique, {kNaN, kNaN}, {}},
+        SolveCase{"OverflowingElimination",
+                  {{1e300, 1, 1}, {1e-300, 1, 2}},
+                  SolveOutcome::Unique, {kNaN, kNaN}, {}}),
+    [](const ::testing::TestParamInfo<SolveCase>& test) { return std::string(test.param.label); });
 
 // The elimination exactly as the program has always done it, without row
 // exchanges; valid only when it meets no zero divisor.

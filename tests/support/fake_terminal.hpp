@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,9 +46,10 @@ public:
         ++writes;
     }
     InputEvent read(int timeoutMs) override {
+        if (beforeRead) beforeRead();
         if (resizePending_) {
             resizePending_ = false;
-            return {InputEvent::Kind::Resized, 0, {}};
+            return {InputEvent::Kind::RedrawAll, 0, {}};
         }
         if (!chunks_.empty() && offset_ < chunks_.front().size()) {
             return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(chunks_.front()[offset_++]), {}};
@@ -79,6 +81,7 @@ public:
     int restored = 0;
     std::uint32_t tick = 12345;
     bool backgroundErase = false;  // set before the Console is made
+    std::function<void()> beforeRead;  // runs as every read starts: a fault may throw from here
 
 private:
     int columns_;

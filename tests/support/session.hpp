@@ -47,9 +47,6 @@ struct Preset {
 // A tall session (see tallSession) with the preset applied.
 std::unique_ptr<Session> presetSession(const Preset& preset);
 
-// Attribute byte for text colour fg on background bg.
-constexpr std::uint8_t attrOf(int fg, int bg = 0) { return static_cast<std::uint8_t>((bg << 4) | fg); }
-
 // The first row of a command's output in a session whose menu is drawn from row 1.
 inline constexpr int kOutputRow = 22;
 

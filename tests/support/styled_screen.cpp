@@ -10,14 +10,14 @@ constexpr std::array<const char*, 16> kColourNames = {
     "black", "blue",      "green",      "cyan",      "red",      "magenta",      "brown",  "lightgray",
     "darkgray", "lightblue", "lightgreen", "lightcyan", "lightred", "lightmagenta", "yellow", "white"};
 
-int background(std::uint8_t attr) { return ((attr >> 4) & 7) + (attr & 0x80 ? 8 : 0); }
+using attr::background;
 
-std::string mark(std::uint8_t attr) {
+std::string mark(std::uint8_t a) {
     std::string text = "{";
-    text += kColourNames[attr & 0x0F];
-    if (background(attr) != 0) {
+    text += kColourNames[static_cast<std::size_t>(attr::text(a))];
+    if (background(a) != 0) {
         text += '/';
-        text += kColourNames[static_cast<std::size_t>(background(attr))];
+        text += kColourNames[static_cast<std::size_t>(background(a))];
     }
     return text + "}";
 }

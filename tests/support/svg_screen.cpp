@@ -22,10 +22,8 @@ constexpr std::array<const char*, 16> kPalette = {
 constexpr int kDefaultText = 7;
 constexpr int kDefaultBackground = 0;
 
-int textColour(const VtCell& cell) { return cell.defaultFg ? kDefaultText : cell.attr & 0x0F; }
-int backgroundColour(const VtCell& cell) {
-    return cell.defaultBg ? kDefaultBackground : ((cell.attr >> 4) & 7) + (cell.attr & 0x80 ? 8 : 0);
-}
+int textColour(const VtCell& cell) { return cell.defaultFg ? kDefaultText : attr::text(cell.attr); }
+int backgroundColour(const VtCell& cell) { return cell.defaultBg ? kDefaultBackground : attr::background(cell.attr); }
 
 std::string escaped(std::string_view text) {
     std::string out;

@@ -44,7 +44,7 @@ VtScreen::VtScreen(int columns, int rows, bool backgroundErase)
 VtCell VtScreen::blank() const {
     VtCell b;
     if (backgroundErase_) {
-        b.attr = static_cast<std::uint8_t>((pen_.attr & 0xF0) | 0x07);
+        b.attr = attr::withText(pen_.attr, attr::text(attr::kPlain));
         b.defaultBg = pen_.defaultBg;
     }
     return b;
@@ -115,11 +115,11 @@ void VtScreen::sgr(std::string_view params) {
     if (n.empty()) n.push_back(0);
     for (int p : n) {
         const auto fg = [&](int colour) {
-            pen_.attr = static_cast<std::uint8_t>((pen_.attr & 0xF0) | colour);
+            pen_.attr = attr::withText(pen_.attr, colour);
             pen_.defaultFg = false;
         };
         const auto bg = [&](int colour) {
-            pen_.attr = static_cast<std::uint8_t>((pen_.attr & 0x0F) | colour);
+            pen_.attr = attr::withBackground(pen_.attr, colour);
             pen_.defaultBg = false;
         };
         if (p == 0) pen_ = VtCell{};
@@ -127,8 +127,8 @@ void VtScreen::sgr(std::string_view params) {
         else if (p == 49) pen_.defaultBg = true;
         else if (p >= 30 && p <= 37) fg(paletteFromAnsi(p - 30));
         else if (p >= 90 && p <= 97) fg(8 + paletteFromAnsi(p - 90));
-        else if (p >= 40 && p <= 47) bg(paletteFromAnsi(p - 40) << 4);
-        else if (p >= 100 && p <= 107) bg(0x80 | (paletteFromAnsi(p - 100) << 4));
+        else if (p >= 40 && p <= 47) bg(paletteFromAnsi(p - 40));
+        else if (p >= 100 && p <= 107) bg(8 + paletteFromAnsi(p - 100));
         else unexpected += "[sgr " + std::to_string(p) + "]";
     }
 }
@@ -247,7 +247,8 @@ bool VtScreen::shows(const TextWindow& window) const {
             const VtCell& a = at(c, r);
             const Cell& b = window.at(c + offCol, r + offRow);
             if (glyph(a.ch) != glyph(b.ch) || a.defaultBg) return false;
-            if (glyph(a.ch) == " " ? (a.attr & 0xF0) != (b.attr & 0xF0) : (a.attr != b.attr || a.defaultFg)) return false;
+            const bool blank = glyph(a.ch) == " ";
+            if (blank ? attr::background(a.attr) != attr::background(b.attr) : (a.attr != b.attr || a.defaultFg)) return false;
         }
     }
     return true;

@@ -20,7 +20,7 @@ namespace quadrelo::testing {
 
 struct VtCell {
     std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
+    std::uint8_t attr = attr::kPlain;
     bool defaultFg = true;  // the terminal's own text colour ...
     bool defaultBg = true;  // ... and background, whatever attr says
 };

@@ -133,6 +133,7 @@ std::vector<Case> cases() {
         {"AltBackspaceAndEnter", {{"\x1b\x7f\x1b\x08\x1b\r", 0}}, {0, 14, 0, 14, 0, 166}},
         {"AltCtrlLetterIsAltLetter", {{"\x1b\x01", 0}}, {0, 30}},
         {"AltEscape", {{"\x1b\x1b", 0}}, {0, 1}},
+        {"AltEscapeThenAKeyAtOnce", {{"\x1b\x1b" "a", 0}}, {0, 1, 'a'}},
         {"AltWithoutCodeIsDropped", {{"\x1b \x1b\t\x1b\xc3\xa9" "a", 0}}, {'a'}},
         {"AltBracketAlone", {{"\x1b[", 0}}, {0, 26}},
         {"AltOAlone", {{"\x1bO", 0}}, {0, 24}},

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "text/key_codes.hpp"
+
 namespace quadrelo {
 namespace {
 
-constexpr std::uint8_t kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kF1 = 59, kKeypadSlash = 53;
+using extended::kEnd, extended::kF1, extended::kHome, extended::kKeypadSlash, extended::kLeft, extended::kRight;
 
 // Feeds key codes as the key read delivers them (an extended key as 0 and its
 // code) and keeps the line Enter finished, if any.
@@ -41,7 +43,10 @@ TEST(LineEditor, Cases) {
         {"escape_clears_from_inside", {'1', '2', '3', 0, kLeft, 0, kLeft, 27, '7', 13}, "7\r\n", "7"},
         {"ctrl_y_clears", {'1', '2', 25, 13}, "\r\n", ""},
         {"ctrl_z_ignored", {'1', 26, '2', 13}, "12\r\n", "12"},
-        {"right_and_end_move_without_changing", {'1', '2', '3', 0, kHome, 0, kRight, 'x', 0, kEnd, '4', 13}, "1x34\r\n", "1x34"},
+        {"right_and_end_move_without_changing",
+         {'1', '2', '3', 0, kHome, 0, kRight, 'x', 0, kEnd, '4', 13},
+         "1x34\r\n",
+         "1x34"},
         {"keypad_slash_types_slash", {'1', 0, kKeypadSlash, '2', 13}, "1/2\r\n", "1/2"},
         {"other_extended_keys_ignored", {'1', 0, kF1, '2', 13}, "12\r\n", "12"},
         {"left_at_start_does_nothing", {0, kLeft, '5', 13}, "5\r\n", "5"},

@@ -160,6 +160,32 @@ TEST(NumberSyntaxReal, DigitsAfterTheTwentyEighthOnlyRoundTheTwentyEighth) {
     expectReal("9999999999999999999999999999.5e-28", 1.0);
 }
 
+// Where one multiplication decides (up to 2^53 times 10^22 either way), where
+// a 128-bit power of ten does, and exact ties between two doubles, which go
+// to the even one whatever the token's scale.
+TEST(NumberSyntaxReal, ExactValuesAndTiesAtTheEdgesOfTheFixedWidthReading) {
+    const RealCase cases[] = {
+        {"9007199254740992", 9007199254740992.0},       // 2^53: one multiplication
+        {"9007199254740993", 9007199254740992.0},       // 2^53 + 1, a tie: down to even
+        {"9007199254740995", 9007199254740996.0},       // a tie: up to even
+        {"18014398509481986", 18014398509481984.0},     // 2^54 + 2
+        {"18014398509481990", 18014398509481992.0},     // 2^54 + 6
+        {"922337203685477888e1", 9223372036854779904.0},  // ties with the point moved
+        {"92233720368548096e2", 9223372036854808576.0},
+        {"9223372036854912e3", 9223372036854910976.0},
+        {"0.9223372036854912e19", 9223372036854910976.0},
+        {"4503599627370497.5", 4503599627370497.5},     // exact below 2^53 with a fraction
+        {"1e22", 1e22}, {"1e23", 1e23}, {"-1e-22", -1e-22}, {"1e-23", 1e-23},
+        {"9007199254740991e22", 9007199254740991e22}, {"9007199254740993e-22", 9007199254740993e-22},
+        {"9999999999999999999", 1e19},                   // 19 digits, the most a word holds
+        {"18446744073709551615", 18446744073709551616.0},  // 20 digits: 2^64 - 1
+        {"99999999999999999999", 1e20},
+        {"12345678901234567890123e-3", 12345678901234567890.123},
+        {"1e308", 1e308}, {"1e-308", 1e-308}, {"1e-323", 1e-323},
+    };
+    for (const auto& c : cases) expectReal(c.token, c.expected);
+}
+
 TEST(NumberSyntaxReal, ExponentsOfAnyLengthAreClamped) {
     expectReal("1e99999999999", kInf);
     expectReal("-1e99999999999", -kInf);

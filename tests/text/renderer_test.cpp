@@ -22,7 +22,7 @@ protected:
     explicit RendererTest(bool backgroundErase = true, int termCols = 20, int termRows = 6)
         : window(20, 6), vt(termCols, termRows, backgroundErase) {
         renderer.setBackgroundErase(backgroundErase);
-        renderer.resize(termCols, termRows);
+        renderer.startOver(termCols, termRows);
     }
     std::string frame() {
         std::string bytes = renderer.frame(window);
@@ -159,7 +159,7 @@ TEST_F(RendererTest, ScrolledWindowDeletesTheTopLineInsteadOfRedrawing) {
 
 TEST_F(RendererTest, InATallerTerminalTheScrollStaysInsideMarginsAroundTheWindow) {
     RendererTest::vt = VtScreen(20, 9, true);
-    renderer.resize(20, 9);
+    renderer.startOver(20, 9);
     fillRows('a');
     frame();
     vt.feed("\x1b[8;1Hshell text");  // below the window: must stay as it is
@@ -228,7 +228,7 @@ TEST_F(RendererTest, HandingTheTerminalBackForgetsItsColours) {
     window.write("menu");
     frame();
     vt.feed(esc::kResetColours);  // what the hand-back sends
-    renderer.resize(20, 6);       // what a continue leads to
+    renderer.startOver(20, 6);       // what a continue leads to
     frame();
 }
 
@@ -245,7 +245,7 @@ TEST_F(RendererTest, SmallerTerminalShowsThePartWithTheCursorAndGrowingBackShows
     window.put('\r');
     window.write(std::string(15, 'x'));
     frame();
-    renderer.resize(8, 3);
+    renderer.startOver(8, 3);
     VtScreen small(8, 3, true);
     small.feed(renderer.frame(window));
     EXPECT_EQ(small.unexpected, "");
@@ -256,8 +256,32 @@ TEST_F(RendererTest, SmallerTerminalShowsThePartWithTheCursorAndGrowingBackShows
     small.feed(renderer.frame(window));
     EXPECT_TRUE(small.shows(window));
     EXPECT_EQ(small.col(), 1);
-    renderer.resize(20, 6);
+    renderer.startOver(20, 6);
     frame();
+}
+
+// The view's top follows the cursor up to the window's first row, not one short of it.
+TEST_F(RendererTest, SmallerTerminalShowsTheFirstRowWhenTheCursorIsOnIt) {
+    renderer.startOver(8, 3);
+    VtScreen small(8, 3, true);
+    fillRows('a');  // the cursor on the last row: the view shows rows 4 to 6
+    small.feed(renderer.frame(window));
+    EXPECT_EQ(small.rowText(1), "dddddddd");
+    window.clear();
+    window.write("top");
+    small.feed(renderer.frame(window));
+    EXPECT_TRUE(small.shows(window));
+    EXPECT_EQ(small.rowText(1), "top     ");
+    EXPECT_EQ(small.row(), 1);
+}
+
+// The price of a jump over n cells is the length of the sequence that makes it.
+TEST(CursorMotion, PriceOfAJumpIsItsLength) {
+    for (int n : {1, 2, 9, 10, 99, 100}) {
+        std::string out;
+        esc::appendMove(out, 1, 1, 1 + n, 1);
+        EXPECT_EQ(static_cast<int>(out.size()), esc::csiLength(n)) << n;
+    }
 }
 
 }  // namespace

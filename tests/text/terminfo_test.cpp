@@ -34,6 +34,8 @@ TEST(TerminfoFlag, ReadsTheBooleanAtItsIndexInBothFormats) {
     EXPECT_EQ(flag(entry(38, {27, 29}), kBackgroundColourErase), false);
     EXPECT_EQ(flag(entry(38, {kBackgroundColourErase}, 01036), kBackgroundColourErase), true);
     EXPECT_EQ(flag(entry(20, {}), kBackgroundColourErase), false);  // the entry stops short of it
+    // It stops just short of it: the byte after the booleans is not one of them.
+    EXPECT_EQ(flag(entry(kBackgroundColourErase, {}) + '\x01', kBackgroundColourErase), false);
 }
 
 TEST(TerminfoFlag, BytesThatAreNoEntryGiveNothing) {
