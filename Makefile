@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 differential bench fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows differential bench fuzz clean
 
 all: build
 
@@ -82,6 +82,23 @@ test-aarch64:
 	cmake --build build-aarch64 -j$(JOBS) --target quadrelo quadrelo_tests
 	ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
 
+# A native Windows console program, cross-built with mingw-w64 and linked
+# statically: $(WINDOWS_BUILD)/quadrelo.exe runs on a Windows machine with nothing installed.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_DIFFERENTIAL_CASES ?= 100000
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_BENCH=OFF -DQUADRELO_GTEST_SOURCE=/usr/src/googletest $(WERROR)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo
+
+# The unit and session tests, a reduced differential run and the Windows
+# end-to-end tests, all under Wine.
+test-windows: windows
+	cmake -S . -B $(WINDOWS_BUILD) -DQUADRELO_DIFFERENTIAL=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
+	WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	WINEDEBUG=-all wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
+
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
 # cases per operation; then the number reader and texts against their slow
 # references, DIFFERENTIAL_CASES random cases per class.
@@ -106,4 +123,4 @@ fuzz:
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)
+	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 $(WINDOWS_BUILD) build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -7,13 +5,14 @@
 
 #include "app/command_line.hpp"
 #include "app/program.hpp"
-#include "console/posix_terminal.hpp"
+#include "console/platform_terminal.hpp"
+#include "matrix/x87_control.hpp"
 
 int main(int argc, char** argv) {
+    quadrelo::x87::useExtendedPrecision();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const quadrelo::Launch start =
-        quadrelo::launch(arguments, {.inputIsTerminal = ::isatty(STDIN_FILENO) == 1,
-                                     .outputIsTerminal = ::isatty(STDOUT_FILENO) == 1});
+    const quadrelo::Launch start = quadrelo::launch(
+        arguments, {.inputIsTerminal = quadrelo::inputIsTerminal(), .outputIsTerminal = quadrelo::outputIsTerminal()});
     if (!start.runsProgram) {
         std::fputs(start.output.c_str(), stdout);
         std::fputs(start.error.c_str(), stderr);
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     }
     // The program hands the terminal back on each of its ways out; the
     // terminal does it itself should anything get past that.
-    quadrelo::PosixTerminal terminal;
+    quadrelo::PlatformTerminal terminal;
     quadrelo::Console console(terminal);
     auto program = std::make_unique<quadrelo::Program>(console);
     return program->run();

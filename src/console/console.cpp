@@ -8,7 +8,7 @@
 namespace quadrelo {
 
 Console::Console(Terminal& terminal)
-    : terminal_(terminal), window_(terminal.columns(), terminal.rows()) {
+    : terminal_(terminal), window_(terminal.columns(), terminal.rows(), terminal.startAttribute()) {
     renderer_.setBackgroundErase(terminal.erasesWithBackground());
     renderer_.startOver(terminal.columns(), terminal.rows());
 }
@@ -34,8 +34,10 @@ void Console::writeUnsigned(std::uint64_t value) {
 }
 
 void Console::present() {
-    const std::string bytes = renderer_.frame(window_);
-    if (!bytes.empty()) terminal_.write(bytes);
+    if (!terminal_.draw(window_)) {
+        const std::string bytes = renderer_.frame(window_);
+        if (!bytes.empty()) terminal_.write(bytes);
+    }
     terminal_.noteCursorColumn(window_.col());
 }
 

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-extern "C" char __executable_start;  // the program's load address, from the linker
+// The program's load address, from the linker.
+#ifdef _WIN32
+extern "C" char __ImageBase;
+#else
+extern "C" char __executable_start;
+#endif
 
 namespace quadrelo {
 
@@ -11,11 +16,19 @@ namespace {
 
 constexpr std::size_t kMaxChainLines = 16;
 
+const char* imageStart() {
+#ifdef _WIN32
+    return &__ImageBase;
+#else
+    return &__executable_start;
+#endif
+}
+
 // A stable address for a place in the program: the offset of the routine's
 // name within the loaded executable, moved on by the source line. It stays
 // the same from run to run of one build and fits eight hex digits.
 std::uint32_t addressOf(const char* anchor, std::uint32_t line) {
-    const auto offset = reinterpret_cast<std::uintptr_t>(anchor) - reinterpret_cast<std::uintptr_t>(&__executable_start);
+    const auto offset = reinterpret_cast<std::uintptr_t>(anchor) - reinterpret_cast<std::uintptr_t>(imageStart());
     return static_cast<std::uint32_t>(offset + line);
 }
 
@@ -45,7 +58,7 @@ RunFailure::RunFailure(std::uint16_t code, const CallChain& chain, SourceSite ch
     }
     // The code that started `main`: shown, as start-up code is, by address alone.
     if (stack_.size() <= kMaxChainLines) {
-        stack_.push_back({addressOf(reinterpret_cast<const char*>(&__executable_start), 0x1000), nullptr, nullptr, 0});
+        stack_.push_back({addressOf(imageStart(), 0x1000), nullptr, nullptr, 0});
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "text/escapes.hpp"
 #include "text/key_decoder.hpp"
+#include "text/text_window.hpp"
 
 namespace quadrelo {
 
@@ -36,6 +37,9 @@ public:
     // The size the text window takes at start-up (80 x 25 when unknown).
     virtual int columns() const = 0;
     virtual int rows() const = 0;
+    // The colours the text window starts with: the console's own attribute
+    // where the console tells it, light grey on black where it does not.
+    virtual std::uint8_t startAttribute() const { return 0x07; }
     // The size now, after a RedrawAll event.
     virtual void currentSize(int& columns, int& rows) const = 0;
 
@@ -43,6 +47,12 @@ public:
     // terminal's background-colour erase); when not known, it does not.
     virtual bool erasesWithBackground() const { return false; }
 
+    // Brings the terminal up to date with the window itself, for a console
+    // written cell by cell; false: it takes the renderer's bytes instead.
+    virtual bool draw(const TextWindow& window) {
+        static_cast<void>(window);
+        return false;
+    }
     // Sends bytes to the terminal (a frame goes in one call).
     virtual void write(std::string_view bytes) = 0;
     // The next input event; timeoutMs < 0 waits as long as it takes.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <vector>
 
 #include "console/exit_status.hpp"
@@ -12,7 +13,6 @@ namespace quadrelo {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
 constexpr StandardStreams kTerminals{.inputIsTerminal = true, .outputIsTerminal = true};
@@ -48,7 +48,8 @@ TEST(CommandLine, VersionPrintsTheNameAndVersion) {
     EXPECT_FALSE(version.runsProgram);
     EXPECT_EQ(version.status, exit_status::kFarewell);
     EXPECT_EQ(version.error, "");
-    EXPECT_THAT(version.output, MatchesRegex("quadrelo [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"));
+    // std::regex: GoogleTest's own regular expressions on Windows have no brackets.
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("quadrelo [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << version.output;
 }
 
 // The options answer wherever their output goes, `quadrelo --help | less` too.

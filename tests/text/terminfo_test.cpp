@@ -81,7 +81,8 @@ TEST(TerminfoPlaces, NamesThatCouldLeaveTheDirectoriesAreNotLookedUp) {
 }
 
 // The loader, through the environment: an entry under $TERMINFO in the hex
-// layout wins over the system's.
+// layout wins over the system's. Only the Unix terminal loads terminfo.
+#ifndef _WIN32
 TEST(TerminfoFile, FindsTheEntryNamedByTheEnvironment) {
     const auto dir = std::filesystem::temp_directory_path() / ("quadrelo-terminfo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "71");
@@ -100,6 +101,7 @@ TEST(TerminfoFile, FindsTheEntryNamedByTheEnvironment) {
     else ::unsetenv("TERM");
     std::filesystem::remove_all(dir);
 }
+#endif
 
 }  // namespace
 }  // namespace quadrelo::terminfo

@@ -1,0 +1,10 @@
+#include <unistd.h>
+
+#include "console/platform_terminal.hpp"
+
+namespace quadrelo {
+
+bool inputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool outputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+}  // namespace quadrelo
