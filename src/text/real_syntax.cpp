@@ -85,18 +85,25 @@ void takeDigitRun(Numeral& numeral, std::string_view text, std::size_t& i, bool 
 
 // The part after "E" or "e": an optional sign and digits to the end of the
 // token, at least one character in all. A sign without digits is exponent 0.
+// Eighteen digits cannot overflow 64 bits; only longer exponents need the
+// ceiling checked digit by digit.
 [[gnu::always_inline]] inline std::optional<std::int64_t> scanExponent(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    std::size_t i = 0;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
     std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (!isDigit(text[i])) return std::nullopt;
-        if (value < kExponentCeiling) value = value * 10 + (text[i] - '0');
+    const char* const unchecked = end - p > 18 ? p + 18 : end;
+    for (; p != unchecked; ++p) {
+        const auto d = static_cast<unsigned>(*p - '0');
+        if (d > 9) return std::nullopt;
+        value = value * 10 + d;
+    }
+    for (; p != end; ++p) {
+        const auto d = static_cast<unsigned>(*p - '0');
+        if (d > 9) return std::nullopt;
+        if (value < kExponentCeiling) value = value * 10 + d;
     }
     value = std::min(value, kExponentCeiling);
     return negative ? -value : value;
@@ -180,10 +187,10 @@ struct Leading {
 // Eight ASCII digits at once, first digit in the lowest byte (the digits as
 // they stand in memory on a little-endian machine).
 bool eightDigits(std::uint64_t v) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
-    // '0'..'9' have high nibble 3, and adding 6 keeps it 3 only up to '9'.
-    return (v & kHigh) == kZeros && ((v + 0x0606060606060606ULL) & kHigh) == kZeros;
+    // A byte below '0' wraps its subtraction past 0x7F, one above '9' carries
+    // its addition of 0x46 past it; the borrows and carries between bytes
+    // only happen where some byte already set its top bit.
+    return (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
 }
 
 // Their value: neighbouring digits joined into pairs (each below 100, so no
