@@ -17,18 +17,6 @@
 namespace quadrelo {
 
 namespace detail {
-// 10^0 .. 10^22, every one a double exactly (5^22 is below 2^53).
-constexpr std::array<double, 23> makeExactPowersOfTen() {
-    std::array<double, 23> p{};
-    double v = 1;
-    for (double& entry : p) {
-        entry = v;
-        v *= 10;
-    }
-    return p;
-}
-inline constexpr std::array<double, 23> kExactPowersOfTen = makeExactPowersOfTen();
-
 // The product P of the normalised w with the table's significand of 10^q:
 // 192 bits, p2 the highest word. The low half of c adds less than 2^64 to
 // the words below p2, so it is only taken in where it could carry into p2
@@ -116,7 +104,7 @@ inline std::optional<double> nearestDoubleByPowerTable(std::uint64_t w, std::int
 inline std::optional<double> nearestDoubleFast(std::uint64_t w, std::int64_t q) {
     if (FLT_EVAL_METHOD == 0 && w <= (std::uint64_t{1} << 53) && q >= -22 && q <= 22) {
         const double d = static_cast<double>(w);
-        const double power = detail::kExactPowersOfTen[static_cast<std::size_t>(q < 0 ? -q : q)];
+        const double power = kExactPowersOfTen[static_cast<std::size_t>(q < 0 ? -q : q)];
         return q < 0 ? d / power : d * power;
     }
     return nearestDoubleByPowerTable(w, q);

@@ -24,6 +24,18 @@ constexpr int kMinPowerOfTen = -342;
 constexpr int kMaxPowerOfTen = 345;
 constexpr int kLastExactPowerOfTen = 55;
 
+// 10^0 .. 10^22, every one a double exactly (5^22 is below 2^53).
+constexpr std::array<double, 23> makeExactPowersOfTen() {
+    std::array<double, 23> p{};
+    double v = 1;
+    for (double& entry : p) {
+        entry = v;
+        v *= 10;
+    }
+    return p;
+}
+inline constexpr std::array<double, 23> kExactPowersOfTen = makeExactPowersOfTen();
+
 extern const std::array<PowerOfTen, kMaxPowerOfTen - kMinPowerOfTen + 1> kPowersOfTen;
 
 inline const PowerOfTen& powerOfTen(int q) { return kPowersOfTen[static_cast<std::size_t>(q - kMinPowerOfTen)]; }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/decimal_digits.hpp"
+#include "text/scaled_fixed_text.hpp"
 
 namespace quadrelo {
 namespace {
@@ -170,6 +171,7 @@ void appendFixedText(std::string& out, double v, int width, int decimals) {
         return;
     }
     const int k = std::clamp(decimals, 0, kMaxDecimals);
+    if (appendScaledFixedText(out, v, width, k)) return;
     const bool negative = std::signbit(v);
     DecimalDigits d = decimalDigits(v);
     roundToDigits(d, d.exponent + k);

@@ -4,7 +4,7 @@
 // texts and by the reference built from the complete decimal expansion. Prints
 // the cases and mismatches per class and the first mismatches found; exits 1
 // on any mismatch. The classes are split over THREADS threads (2 unless told).
-// Usage: number_differential [COUNT [SEED [THREADS]]]
+// Usage: number_differential [COUNT [SEED [THREADS [CLASS]]]], CLASS a part of the names to run
 
 #include <atomic>
 #include <bit>
@@ -164,11 +164,13 @@ int main(int argc, char** argv) {
     const long long count = argc > 1 ? std::atoll(argv[1]) : 10'000'000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261213;
     const int threads = argc > 3 ? std::max(1, std::atoi(argv[3])) : 2;
+    const std::string only = argc > 4 ? argv[4] : "";  // run just the classes whose name holds this
     slow_texts::referenceDigits(1e-300);  // fills the reference's tables before the threads share them
     slow_texts::referenceDigits(1e300);
     long long bad = 0;
     std::uint64_t classSeed = seed;
     for (const Class& c : classes()) {
+        if (std::string(c.name).find(only) == std::string::npos) continue;
         Tally tally;
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::thread> workers;

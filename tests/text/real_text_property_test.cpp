@@ -163,5 +163,27 @@ TEST_F(RealTextProperty, AgreesAtMultiplesOfEveryPowerOfFive) {
     EXPECT_EQ(failures, 0);
 }
 
+// Small scaled values v * 10^d are written from the product itself when its
+// fraction is clear of the points where the significant digits' rounding
+// turns: 0, the 0.498..0.5 of "4 9...9 [89]" and of 5, and 1. Values placed
+// just either side of those points, at every decimal count the product
+// serves, catch a margin that is too thin.
+TEST_F(RealTextProperty, AgreesWhereTheScaledFractionNearsARoundingPoint) {
+    const double points[] = {0.0, 0.4979, 0.498, 0.4985, 0.49999, 0.5, 0.5001, 0.9999, 1.0};
+    for (int d = 0; d <= 23; ++d) {
+        for (int i = 0; i < 1500; ++i) {
+            const int magnitude = uniform(0, 15 - std::min(d, 15));
+            const double whole = std::floor(std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, magnitude));
+            const double scaled = whole + points[static_cast<std::size_t>(uniform(0, 8))] + (uniform(0, 2) - 1) * 1e-12;
+            const double v = scaled / std::pow(10.0, d);
+            checkWithNeighbours(uniform(0, 1) != 0 ? -v : v, 3);
+            const std::string got = fixedText(v, 8, d);
+            const std::string want = referenceFixed(v, referenceDigits(v), 8, d);
+            if (got != want) fail(v, "fixed w=8 d=" + std::to_string(d), got, want);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
 }  // namespace quadrelo

@@ -1,0 +1,82 @@
+#include "text/scaled_fixed_text.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "text/powers_of_ten.hpp"
+
+namespace quadrelo {
+namespace {
+
+// y = |v| * 10^k is rounded once (10^k is exact up to 10^22), by at most
+// 2^-53 of y. The 17 significant digits S stand within half a unit of their
+// last place of |v|, and scaled by 10^k that is at most 0.5e-16 of y. So the
+// scaled value of S lies within 1.62e-16 of y relative; the margin doubles
+// that, enough to cover the rounding of the comparisons themselves.
+constexpr double kMargin = 4e-16;
+
+// Below 2^47 the margin stays below 0.06, and the integer part fits.
+constexpr double kMaxScaled = 140737488355328.0;
+
+// The digits of S past the kept ones, read as a fraction t, round up from
+// 0.5, and from 0.5 - 2 * 10^(1 - n) when there are n >= 4 of them ("4 9...9
+// [89] x"): never below 0.498. Fractions near those points, and near 0 and 1
+// where the rounding of S itself could carry, are left to the digits; a small
+// absolute gap keeps the decision clear of the rounding of the thresholds.
+constexpr double kSurelyDown = 0.4979;
+constexpr double kSurelyUp = 0.5001;
+
+constexpr int kMaxScaledDecimals = 22;
+
+// The text of r with k decimals, written backwards from `end`: the last k
+// digits of r after the point, at least one digit before it.
+char* writeScaled(char* end, std::uint64_t r, int k) {
+    char* p = end;
+    for (int i = 0; i < k; ++i) {
+        *--p = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    if (k > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + r % 10);
+        r /= 10;
+    } while (r != 0);
+    return p;
+}
+
+}  // namespace
+
+bool appendScaledFixedText(std::string& out, double v, int width, int k) {
+    if (k > kMaxScaledDecimals) return false;
+    const double x = std::fabs(v);
+    const double y = x * kExactPowersOfTen[static_cast<std::size_t>(k)];
+    if (!(y < kMaxScaled)) return false;
+    const auto whole = static_cast<std::uint64_t>(y);
+    const double fraction = y - static_cast<double>(whole);  // exact
+    const double margin = y * kMargin;
+    std::uint64_t r = whole;
+    if (fraction == 0) {
+        // Exact only when x is whole: then so is y, and S holds it exactly.
+        if (static_cast<double>(static_cast<std::uint64_t>(x)) != x) return false;
+    } else if (fraction < kSurelyDown - margin) {
+        // With a whole part the rounding of S could borrow from it; without
+        // one S stays at or above zero, which rounds down to zero all the same.
+        if (whole != 0 && fraction < margin) return false;
+    } else if (fraction >= kSurelyUp + margin && fraction < 1 - margin) {
+        r = whole + 1;
+    } else {
+        return false;
+    }
+    constexpr int kMaxLength = 1 + 16 + 1 + kMaxScaledDecimals;
+    char buffer[kMaxLength];
+    char* const end = buffer + kMaxLength;
+    char* p = writeScaled(end, r, k);
+    if (std::signbit(v)) *--p = '-';
+    const auto length = static_cast<int>(end - p);
+    if (width > length) out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(p, static_cast<std::size_t>(length));
+    return true;
+}
+
+}  // namespace quadrelo
