@@ -29,18 +29,35 @@ constexpr double kSurelyUp = 0.5001;
 
 constexpr int kMaxScaledDecimals = 22;
 
-// The text of r with k decimals, written backwards from `end`: the last k
-// digits of r after the point, at least one digit before it.
-char* writeScaled(char* end, std::uint64_t r, int k) {
+// "00" to "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of r, at least `count` of them (leading zeros made up), written
+// backwards from `end`.
+char* writeDigits(char* end, std::uint64_t& r, int count) {
     char* p = end;
-    for (int i = 0; i < k; ++i) {
+    for (; count >= 2; count -= 2) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (r % 100), 2);
+        r /= 100;
+    }
+    if (count == 1) {
         *--p = static_cast<char>('0' + r % 10);
         r /= 10;
     }
+    return p;
+}
+
+// The text of r with k decimals, written backwards from `end`: the last k
+// digits of r after the point, at least one digit before it.
+char* writeScaled(char* end, std::uint64_t r, int k) {
+    char* p = writeDigits(end, r, k);
     if (k > 0) *--p = '.';
     do {
-        *--p = static_cast<char>('0' + r % 10);
-        r /= 10;
+        p = writeDigits(p, r, r >= 10 ? 2 : 1);
     } while (r != 0);
     return p;
 }
@@ -68,14 +85,19 @@ bool appendScaledFixedText(std::string& out, double v, int width, int k) {
     } else {
         return false;
     }
+    // The text with up to kMaxPad spaces before it, composed for one append.
+    constexpr int kMaxPad = 24;
     constexpr int kMaxLength = 1 + 16 + 1 + kMaxScaledDecimals;
-    char buffer[kMaxLength];
-    char* const end = buffer + kMaxLength;
+    char buffer[kMaxPad + kMaxLength];
+    char* const end = buffer + sizeof buffer;
     char* p = writeScaled(end, r, k);
     if (std::signbit(v)) *--p = '-';
-    const auto length = static_cast<int>(end - p);
-    if (width > length) out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(p, static_cast<std::size_t>(length));
+    const int length = static_cast<int>(end - p);
+    const int pad = width - length;
+    if (pad > kMaxPad) out.append(static_cast<std::size_t>(pad - kMaxPad), ' ');
+    std::memset(p - kMaxPad, ' ', kMaxPad);
+    if (pad > 0) p -= pad < kMaxPad ? pad : kMaxPad;
+    out.append(p, static_cast<std::size_t>(end - p));
     return true;
 }
 
