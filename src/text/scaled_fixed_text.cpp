@@ -69,13 +69,14 @@ bool appendScaledFixedText(std::string& out, double v, int width, int k) {
     const double x = std::fabs(v);
     const double y = x * kExactPowersOfTen[static_cast<std::size_t>(k)];
     if (!(y < kMaxScaled)) return false;
-    const auto whole = static_cast<std::uint64_t>(y);
-    const double fraction = y - static_cast<double>(whole);  // exact
+    // Signed conversions: one instruction each, and y < 2^47 fits.
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
+    const double fraction = y - static_cast<double>(static_cast<std::int64_t>(whole));  // exact
     const double margin = y * kMargin;
     std::uint64_t r = whole;
     if (fraction == 0) {
         // Exact only when x is whole: then so is y, and S holds it exactly.
-        if (static_cast<double>(static_cast<std::uint64_t>(x)) != x) return false;
+        if (static_cast<double>(static_cast<std::int64_t>(x)) != x) return false;
     } else if (fraction < kSurelyDown - margin) {
         // With a whole part the rounding of S could borrow from it; without
         // one S stays at or above zero, which rounds down to zero all the same.
