@@ -163,15 +163,14 @@ void appendDefaultDigits(std::string& out, const DecimalDigits& d, bool negative
     out.append(buffer, kDefaultWidth);
 }
 
-}  // namespace
-
-void appendFixedText(std::string& out, double v, int width, int decimals) {
+// The fixed text from the significant digits S, for what the scaled value
+// alone does not settle. Kept out of line, so the common short path saves
+// none of the registers this one needs.
+[[gnu::noinline]] void appendFixedTextByDigits(std::string& out, double v, int width, int k) {
     if (!std::isfinite(v)) {
         appendNonFinite(out, v, width);
         return;
     }
-    const int k = std::clamp(decimals, 0, kMaxDecimals);
-    if (appendScaledFixedText(out, v, width, k)) return;
     const bool negative = std::signbit(v);
     DecimalDigits d = decimalDigits(v);
     roundToDigits(d, d.exponent + k);
@@ -210,6 +209,14 @@ void appendFixedText(std::string& out, double v, int width, int decimals) {
     }
     assert(q - buffer == length);
     appendPadded(out, buffer, static_cast<int>(q - buffer), width);
+}
+
+}  // namespace
+
+void appendFixedText(std::string& out, double v, int width, int decimals) {
+    const int k = std::clamp(decimals, 0, kMaxDecimals);
+    if (appendScaledFixedText(out, v, width, k)) return;  // never for Inf or Nan
+    appendFixedTextByDigits(out, v, width, k);
 }
 
 std::string fixedText(double v, int width, int decimals) {

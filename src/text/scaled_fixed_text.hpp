@@ -7,9 +7,9 @@
 
 namespace quadrelo {
 
-// Appends the fixed text of the finite v with k decimals (0 <= k <= 216),
-// padded to width, and returns true; or returns false, appending nothing,
-// when the text must come from the significant digits.
+// Appends the fixed text of v with k decimals (0 <= k <= 216), padded to
+// width, and returns true; or returns false, appending nothing, when the text
+// must come from the significant digits (always for Inf and Nan).
 bool appendScaledFixedText(std::string& out, double v, int width, int k);
 
 }  // namespace quadrelo
