@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install screenshots test unit-test sanitize-test test-portable test-clang test-aarch64 windows test-windows differential bench fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows differential bench fuzz clean
 
 all: build
 
@@ -52,6 +52,14 @@ sanitize-test:
 	cmake --build build-sanitize -j$(JOBS) --target quadrelo_tests
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+
+# The Release build with GCC and every warning an error, then its unit and
+# session tests: -O3 inlines deeper than the other builds, and some warnings
+# appear only there.
+test-release:
+	CXX=g++ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUADRELO_WERROR=ON
+	cmake --build build-release -j$(JOBS)
+	ctest --test-dir build-release --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
 
 # x86-64 with the x87 unit left aside: the element arithmetic of aarch64 and
 # of every machine whose long double is not the x87 format.
@@ -115,4 +123,4 @@ fuzz:
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-portable build-clang build-aarch64 $(WINDOWS_BUILD) build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)
+	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 $(WINDOWS_BUILD) build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)

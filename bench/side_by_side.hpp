@@ -2,13 +2,15 @@
 // Timing of several implementations of one job on the same inputs, in one
 // process: every round times each contender once over the whole input class,
 // in turn, so that a burst of load from elsewhere on the machine falls on all
-// of them alike. The figure of each is its median over the rounds, in ns per
-// value.
+// of them alike. The time is the thread's CPU time: on a loaded machine the
+// wall clock also counts the moments the thread waits for a core, which fall
+// more often on the slower contenders' longer rounds. The figure of each is
+// its median over the rounds, in ns per value.
 
 #include <benchmark/benchmark.h>
+#include <time.h>  // clock_gettime
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,16 +28,20 @@ struct Contender {
 
 inline constexpr int kRounds = 31;
 
+inline double threadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 inline std::vector<double> medianNanosecondsPerValue(const std::vector<Contender>& contenders, std::size_t count) {
     std::vector<std::vector<double>> samples(contenders.size());
     std::uint64_t sink = 0;
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t c = 0; c < contenders.size(); ++c) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadNanoseconds();
             for (std::size_t i = 0; i < count; ++i) sink += contenders[c].run(i);
-            const auto stop = std::chrono::steady_clock::now();
-            samples[c].push_back(std::chrono::duration<double, std::nano>(stop - start).count() /
-                                 static_cast<double>(count));
+            samples[c].push_back((threadNanoseconds() - start) / static_cast<double>(count));
         }
     }
     benchmark::DoNotOptimize(sink);

@@ -2,7 +2,9 @@
 // gaps. Checks that the decoder never crashes, that expiring at or after the
 // deadline leaves nothing pending, that every key is one READKEY can deliver,
 // and that reads spaced within the Escape timeout decode exactly like the
-// same bytes arriving in one read.
+// same bytes arriving in one read. Once the input has answered the keyboard
+// query, key reports give any key of the PC keyboard, so an extended code
+// need only be one that reads as a key.
 
 #include "text/key_decoder.hpp"
 
@@ -25,7 +27,7 @@ using quadrelo::KeyDecoder;
 constexpr std::array<bool, 256> makeKnownExtended() {
     std::array<bool, 256> known{};
     auto range = [&known](int first, int last) {
-        for (int c = first; c <= last; ++c) known[c] = true;
+        for (int c = first; c <= last; ++c) known[static_cast<std::size_t>(c)] = true;
     };
     range(1, 1);      // Alt+Escape
     range(3, 3);      // Ctrl+2 (NUL)
@@ -52,23 +54,34 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-void collect(KeyDecoder& decoder, std::vector<Key>& keys) {
+// Whether the terminal has answered the keyboard query so far.
+bool answered(KeyDecoder& decoder, bool before) {
+    bool reports = before;
+    while (const auto reply = decoder.takeReply()) {
+        reports = reports || reply->kind == quadrelo::TerminalReply::Kind::KeyboardFlags;
+    }
+    return reports;
+}
+
+void collect(KeyDecoder& decoder, std::vector<Key>& keys, bool& reports) {
+    reports = answered(decoder, reports);
     while (decoder.hasKey()) {
         const Key key = decoder.next();
         // An ordinary 0 would read as the start of an extended key, and DEL
-        // always arrives as Backspace.
-        if (key.extended) check(kKnownExtended[key.code]);
-        else check(key.code != 0 && key.code != 127);
+        // always arrives as Backspace; an extended 0 would read as two keys.
+        const bool valid =
+            key.extended ? (reports ? key.code != 0 : kKnownExtended[key.code]) : key.code != 0 && key.code != 127;
+        check(valid);
         keys.push_back(key);
     }
 }
 
-void flush(KeyDecoder& decoder, std::vector<Key>& keys) {
+void flush(KeyDecoder& decoder, std::vector<Key>& keys, bool& reports) {
     if (const auto due = decoder.deadline()) {
         decoder.expire(*due);
         check(!decoder.deadline().has_value());
     }
-    collect(decoder, keys);
+    collect(decoder, keys, reports);
 }
 
 // Reads a little-endian value of `size` bytes from the front of the input.
@@ -94,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Key> wildKeys, quickKeys, wholeKeys;
     std::vector<char> all;
     std::int64_t quickNow = 0;
+    bool wildReports = false, quickReports = false, wholeReports = false;
 
     while (!in.empty()) {
         const auto control = static_cast<std::uint8_t>(take(in, 1));
@@ -110,19 +124,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto due = wild.deadline();
             check(!due || now < *due);
         }
-        collect(wild, wildKeys);
+        collect(wild, wildKeys, wildReports);
 
         if (chunk.empty()) continue;  // time only counts between bytes for `quick`
         quickNow += gap % KeyDecoder::kEscapeTimeoutMs;
         quick.feed(chunk, quickNow);
-        collect(quick, quickKeys);
+        collect(quick, quickKeys, quickReports);
         all.insert(all.end(), chunk.begin(), chunk.end());
     }
-    flush(wild, wildKeys);
-    flush(quick, quickKeys);
+    flush(wild, wildKeys, wildReports);
+    flush(quick, quickKeys, quickReports);
 
     whole.feed(std::string_view(all.data(), all.size()), 0);
-    flush(whole, wholeKeys);
+    flush(whole, wholeKeys, wholeReports);
     check(quickKeys == wholeKeys);
     return 0;
 }

@@ -80,7 +80,9 @@ Key Console::waitForKey() {
         }
         handle(event);
     }
-    return decoder_.next();
+    const Key key = decoder_.next();
+    terminal_.decoded(key);
+    return key;
 }
 
 std::uint8_t Console::READKEY() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -80,6 +81,8 @@ PosixTerminal::PosixTerminal() {
     if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &original) == 0) {
         hand_back::enterRawMode(original);
         countTypedAhead(original);
+        if (original.c_cc[VINTR] != _POSIX_VDISABLE) interruptKey_ = original.c_cc[VINTR];
+        if (original.c_cc[VQUIT] != _POSIX_VDISABLE) quitKey_ = original.c_cc[VQUIT];
     }
     hand_back::showScreen();
     if (keysAndScreenShareATerminal()) {
@@ -130,7 +133,19 @@ void PosixTerminal::restore() { hand_back::endForGood(); }
 void PosixTerminal::replied(const TerminalReply& reply) {
     if (handshake_ != Handshake::Asked) return;
     handshake_ = Handshake::Answered;
-    if (reply.kind == TerminalReply::Kind::KeyboardFlags) hand_back::pushKeyboardFlags();
+    if (reply.kind != TerminalReply::Kind::KeyboardFlags) return;
+    hand_back::pushKeyboardFlags();
+    keyEvents_ = true;
+}
+
+// As the line mode would: to the terminal's foreground process group, which
+// the program leads or belongs to when it reads keys.
+void PosixTerminal::decoded(const Key& key) {
+    if (!keyEvents_ || key.extended) return;
+    const int sig = key.code == interruptKey_ ? SIGINT : key.code == quitKey_ ? SIGQUIT : 0;
+    if (sig == 0) return;
+    const pid_t group = ::tcgetpgrp(STDIN_FILENO);
+    if (group <= 0 || ::kill(-group, sig) != 0) ::raise(sig);
 }
 
 void PosixTerminal::noteCursorColumn(int column) { hand_back::noteMidLine(column > 1); }

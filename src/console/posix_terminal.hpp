@@ -44,6 +44,7 @@ public:
     // cursor, title, and the signals to what handled them before the program.
     void restore() override;
     void replied(const TerminalReply& reply) override;
+    void decoded(const Key& key) override;
     void noteCursorColumn(int column) override;
     void writeError(std::string_view text) override;
     void setTitle(std::string_view text) override;
@@ -63,6 +64,10 @@ private:
     std::string question_;
     enum class Handshake { NotAsked, Asked, Answered };
     Handshake handshake_ = Handshake::NotAsked;
+    bool keyEvents_ = false;  // the terminal reports raw key events
+    // The keys the terminal's line mode turns into an interrupt and a quit.
+    int interruptKey_ = -1;
+    int quitKey_ = -1;
 
     int columns_ = 80;
     int rows_ = 25;

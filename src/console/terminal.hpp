@@ -64,6 +64,11 @@ public:
 
     // A reply to a query the terminal was sent, taken out of the key stream.
     virtual void replied(const TerminalReply& reply) { static_cast<void>(reply); }
+    // A key the console has decoded and is about to hand the program. A
+    // terminal that reports raw key events sends the interrupt keys as keys
+    // too, which its line mode would have turned into signals: the terminal
+    // then sends those signals itself.
+    virtual void decoded(const Key& key) { static_cast<void>(key); }
 
     // Hands the terminal back as it was found (colours, cursor, input mode),
     // once: later calls do nothing.

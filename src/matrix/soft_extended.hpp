@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
+#include <compare>
 #include <cstdint>
 #include <utility>
 
@@ -48,23 +50,10 @@ public:
     friend constexpr BasicSoftExtended operator-(BasicSoftExtended a, BasicSoftExtended b) { return subtract(a, b); }
     friend constexpr BasicSoftExtended operator*(BasicSoftExtended a, BasicSoftExtended b) { return multiply(a, b); }
     friend constexpr BasicSoftExtended operator/(BasicSoftExtended a, BasicSoftExtended b) { return divide(a, b); }
-    constexpr BasicSoftExtended& operator+=(BasicSoftExtended b) { return *this = add(*this, b); }
-    constexpr BasicSoftExtended& operator-=(BasicSoftExtended b) { return *this = subtract(*this, b); }
-    constexpr BasicSoftExtended& operator*=(BasicSoftExtended b) { return *this = multiply(*this, b); }
-    constexpr BasicSoftExtended& operator/=(BasicSoftExtended b) { return *this = divide(*this, b); }
 
-    // Unordered (a NaN operand) compares false, except for !=; -0 == +0.
-    friend constexpr bool operator==(BasicSoftExtended a, BasicSoftExtended b) { return order(a, b) == 0; }
-    friend constexpr bool operator<(BasicSoftExtended a, BasicSoftExtended b) { return order(a, b) == -1; }
-    friend constexpr bool operator>(BasicSoftExtended a, BasicSoftExtended b) { return order(a, b) == 1; }
-    friend constexpr bool operator<=(BasicSoftExtended a, BasicSoftExtended b) {
-        const int o = order(a, b);
-        return o == -1 || o == 0;
-    }
-    friend constexpr bool operator>=(BasicSoftExtended a, BasicSoftExtended b) {
-        const int o = order(a, b);
-        return o == 1 || o == 0;
-    }
+    // A NaN operand is unordered: every comparison is false but !=. -0 == +0.
+    friend constexpr bool operator==(BasicSoftExtended a, BasicSoftExtended b) { return std::is_eq(order(a, b)); }
+    friend constexpr std::partial_ordering operator<=>(BasicSoftExtended a, BasicSoftExtended b) { return order(a, b); }
 
     // The value's 80-bit x87 encoding (exact while the exponent stays within
     // the x87 range, as it does for every expression of binary64 values the
@@ -75,19 +64,17 @@ public:
         friend constexpr bool operator==(const X87Encoding&, const X87Encoding&) = default;
     };
     constexpr X87Encoding x87Encoding() const {
-        const auto sign = static_cast<std::uint16_t>(negative_ ? 0x8000 : 0);
+        const auto sign = static_cast<std::uint16_t>(negative_ ? kX87Sign : 0);
         switch (kind_) {
             case Kind::Zero: return {sign, 0};
-            case Kind::Infinite: return {static_cast<std::uint16_t>(sign | 0x7FFF), kTop};
-            case Kind::NaN: return {static_cast<std::uint16_t>(sign | 0x7FFF), significand_};
+            case Kind::Infinite: return {static_cast<std::uint16_t>(sign | kX87ExponentField), kTop};
+            case Kind::NaN: return {static_cast<std::uint16_t>(sign | kX87ExponentField), significand_};
             case Kind::Finite: break;
         }
-        return {static_cast<std::uint16_t>(sign | ((exponent_ + 16383) & 0x7FFF)), significand_};
+        return {static_cast<std::uint16_t>(sign | ((exponent_ + kX87Bias) & kX87ExponentField)), significand_};
     }
 
     constexpr bool isFinite() const { return kind_ == Kind::Zero || kind_ == Kind::Finite; }
-    constexpr bool isNaN() const { return kind_ == Kind::NaN; }
-    constexpr bool signBit() const { return negative_; }
 
     // The nearest integer, ties to even, keeping the sign of a zero result;
     // infinities and NaN unchanged.
@@ -97,6 +84,26 @@ private:
     enum class Kind : std::uint8_t { Zero, Finite, Infinite, NaN };
     static constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
     static constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;
+
+    // binary64: the sign in the top bit, then an 11-bit exponent field biased
+    // by 1023 (all ones: infinity or NaN), then 52 fraction bits below the
+    // hidden leading one.
+    static constexpr int kFractionBits = 52;
+    static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+    static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
+    static constexpr std::int32_t kExponentField = 0x7FF;
+    static constexpr std::uint64_t kInfinityBits = std::uint64_t{kExponentField} << kFractionBits;
+    static constexpr std::int32_t kBias = 1023;  // also the greatest exponent
+    static constexpr std::int32_t kLeastNormalExponent = 1 - kBias;
+    static constexpr std::int32_t kLeastSubnormalExponent = kLeastNormalExponent - kFractionBits;
+    // Of our 64 significant bits, binary64 keeps 53 and drops these.
+    static constexpr int kDroppedBits = 63 - kFractionBits;
+    static constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
+    static constexpr std::uint64_t kDroppedHalf = std::uint64_t{1} << (kDroppedBits - 1);
+    // x87: the sign, then a 15-bit exponent field biased by 16383.
+    static constexpr std::uint16_t kX87Sign = 0x8000;
+    static constexpr std::uint16_t kX87ExponentField = 0x7FFF;
+    static constexpr std::int32_t kX87Bias = 16383;
 
     // Finite: the value is significand_ * 2^(exponent_ - 63), with the top bit
     // of significand_ set. NaN: significand_ is the x87 significand (top and
@@ -135,25 +142,26 @@ private:
     }
     static constexpr BasicSoftExtended multiply(BasicSoftExtended a, BasicSoftExtended b);
     static constexpr BasicSoftExtended divide(BasicSoftExtended a, BasicSoftExtended b);
-    static constexpr int compareMagnitude(BasicSoftExtended a, BasicSoftExtended b);
-    static constexpr int order(BasicSoftExtended a, BasicSoftExtended b);  // 2: unordered
+    static constexpr std::strong_ordering compareMagnitude(BasicSoftExtended a, BasicSoftExtended b);
+    static constexpr std::partial_ordering order(BasicSoftExtended a, BasicSoftExtended b);
 };
 
 template <class W>
 constexpr BasicSoftExtended<W> BasicSoftExtended<W>::fromDouble(double v) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
-    const bool negative = (bits >> 63) != 0;
-    const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0x7FF) {
-        return fraction == 0 ? make(Kind::Infinite, negative) : make(Kind::NaN, negative, 0, kTop | kQuiet | (fraction << 11));
+    const bool negative = (bits & kTop) != 0;
+    const auto field = static_cast<std::int32_t>((bits >> kFractionBits) & kExponentField);
+    const std::uint64_t fraction = bits & kFractionMask;
+    if (field == kExponentField) {
+        return fraction == 0 ? make(Kind::Infinite, negative)
+                             : make(Kind::NaN, negative, 0, kTop | kQuiet | (fraction << kDroppedBits));
     }
     if (field == 0) {
         if (fraction == 0) return make(Kind::Zero, negative);
         const int shift = std::countl_zero(fraction);  // subnormal: normalise
-        return make(Kind::Finite, negative, -1074 + 63 - shift, fraction << shift);
+        return make(Kind::Finite, negative, kLeastSubnormalExponent + 63 - shift, fraction << shift);
     }
-    return make(Kind::Finite, negative, field - 1023, (fraction | (std::uint64_t{1} << 52)) << 11);
+    return make(Kind::Finite, negative, field - kBias, (fraction | kHiddenBit) << kDroppedBits);
 }
 
 // The store to binary64: one rounding from 64 bits to the bits binary64 keeps
@@ -161,37 +169,39 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::fromDouble(double v) {
 template <class W>
 constexpr double BasicSoftExtended<W>::toDouble() const {
     const std::uint64_t sign = negative_ ? kTop : 0;
-    if (kind_ == Kind::Finite && exponent_ >= -1022 && exponent_ <= 1023) {
-        // The usual case, a normal result: keep 53 bits. A carry out of them
-        // moves into the exponent field, up to infinity, as it should.
-        const std::uint64_t kept = significand_ >> 11;
-        const std::uint64_t rest = significand_ & 0x7FF;
-        return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent_ + 1022) << 52) + kept +
-                                             roundsUp(rest, 0x400, kept)));
+    if (kind_ == Kind::Finite && exponent_ >= kLeastNormalExponent && exponent_ <= kBias) {
+        // The usual case, a normal result: keep 53 bits. Their hidden bit adds
+        // one to the exponent field, and a carry out of them moves into it,
+        // up to infinity, as it should.
+        const std::uint64_t kept = significand_ >> kDroppedBits;
+        const std::uint64_t rest = significand_ & kDroppedMask;
+        return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent_ + kBias - 1) << kFractionBits) + kept +
+                                             roundsUp(rest, kDroppedHalf, kept)));
     }
     switch (kind_) {
         case Kind::Zero: return std::bit_cast<double>(sign);
-        case Kind::Infinite: return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-        case Kind::NaN: return std::bit_cast<double>(sign | 0x7FF0000000000000u | ((significand_ >> 11) & 0xFFFFFFFFFFFFFu));
+        case Kind::Infinite: return std::bit_cast<double>(sign | kInfinityBits);
+        case Kind::NaN: return std::bit_cast<double>(sign | kInfinityBits | ((significand_ >> kDroppedBits) & kFractionMask));
         case Kind::Finite: break;
     }
-    // Bits dropped: 11 for a normal result, more below the normal range.
-    const std::int64_t drop = exponent_ >= -1022 ? 11 : std::int64_t{11} + (-1022 - exponent_);
+    // Bits dropped: all of one normal result's, more below the normal range.
+    const std::int64_t drop =
+        exponent_ >= kLeastNormalExponent ? kDroppedBits : std::int64_t{kDroppedBits} + (kLeastNormalExponent - exponent_);
     if (drop > 64) return std::bit_cast<double>(sign);  // below half the least subnormal
     std::uint64_t kept = drop == 64 ? 0 : significand_ >> drop;
     const std::uint64_t rest = drop == 64 ? significand_ : significand_ & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     kept += roundsUp(rest, half, kept);
-    if (exponent_ < -1022) {
-        return std::bit_cast<double>(sign | kept);  // 2^52 here is the least normal, as encoded
+    if (exponent_ < kLeastNormalExponent) {
+        return std::bit_cast<double>(sign | kept);  // the hidden bit here is the least normal, as encoded
     }
     std::int64_t e = exponent_;
-    if (kept == (std::uint64_t{1} << 53)) {
+    if (kept == kHiddenBit << 1) {
         kept >>= 1;
         ++e;
     }
-    if (e > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(e + 1023) << 52) | (kept & 0xFFFFFFFFFFFFFu));
+    if (e > kBias) return std::bit_cast<double>(sign | kInfinityBits);
+    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(e + kBias) << kFractionBits) | (kept & kFractionMask));
 }
 
 template <class W>
@@ -208,6 +218,7 @@ constexpr std::int64_t BasicSoftExtended<W>::toInt64() const {
 // The value m * 2^scale (m not zero) rounded to 64 significant bits.
 template <class W>
 constexpr BasicSoftExtended<W> BasicSoftExtended<W>::rounded(bool negative, std::int64_t scale, W m) {
+    assert(!m.isZero());
     const int shift = m.leadingZeros();
     m = m.shiftedLeft(shift);
     std::uint64_t top = m.high();
@@ -230,10 +241,9 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::nanResult(BasicSoftExtended
 }
 
 template <class W>
-constexpr int BasicSoftExtended<W>::compareMagnitude(BasicSoftExtended a, BasicSoftExtended b) {
-    if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
-    if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
-    return 0;
+constexpr std::strong_ordering BasicSoftExtended<W>::compareMagnitude(BasicSoftExtended a, BasicSoftExtended b) {
+    if (a.exponent_ != b.exponent_) return a.exponent_ <=> b.exponent_;
+    return a.significand_ <=> b.significand_;
 }
 
 template <class W>
@@ -317,21 +327,22 @@ constexpr BasicSoftExtended<W> BasicSoftExtended<W>::divide(BasicSoftExtended a,
 }
 
 template <class W>
-constexpr int BasicSoftExtended<W>::order(BasicSoftExtended a, BasicSoftExtended b) {
-    if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN) return 2;
-    if (a.kind_ == Kind::Zero && b.kind_ == Kind::Zero) return 0;
+constexpr std::partial_ordering BasicSoftExtended<W>::order(BasicSoftExtended a, BasicSoftExtended b) {
+    using std::partial_ordering;
+    if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN) return partial_ordering::unordered;
+    if (a.kind_ == Kind::Zero && b.kind_ == Kind::Zero) return partial_ordering::equivalent;
     if (a.negative_ != b.negative_) {
-        if (a.kind_ == Kind::Zero) return b.negative_ ? 1 : -1;
-        return a.negative_ ? -1 : 1;
+        if (a.kind_ == Kind::Zero) return b.negative_ ? partial_ordering::greater : partial_ordering::less;
+        return a.negative_ ? partial_ordering::less : partial_ordering::greater;
     }
     // Same sign: order the magnitudes (zero < finite < infinite), then flip for negatives.
-    int m = 0;
+    std::strong_ordering m = std::strong_ordering::equal;
     if (a.kind_ != b.kind_) {
-        m = static_cast<int>(a.kind_) < static_cast<int>(b.kind_) ? -1 : 1;
+        m = a.kind_ <=> b.kind_;
     } else if (a.kind_ == Kind::Finite) {
         m = compareMagnitude(a, b);
     }
-    return a.negative_ ? -m : m;
+    return a.negative_ ? 0 <=> m : m;
 }
 
 template <class W>

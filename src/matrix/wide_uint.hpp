@@ -5,6 +5,7 @@
 // written once and checked against either.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace quadrelo::wide {
@@ -33,12 +34,11 @@ struct Halves {
     friend constexpr Halves operator-(Halves a, Halves b) {
         return {a.hi - b.hi - (a.lo < b.lo ? 1u : 0u), a.lo - b.lo};
     }
-    friend constexpr bool operator<(Halves a, Halves b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; }
     constexpr int leadingZeros() const {
         return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
     }
-    // n in 0..127
     constexpr Halves shiftedLeft(int n) const {
+        assert(n >= 0 && n < 128);
         if (n == 0) return *this;
         if (n >= 64) return {lo << (n - 64), 0};
         return {(hi << n) | (lo >> (64 - n)), lo << n};
@@ -46,6 +46,7 @@ struct Halves {
     // Any n >= 0; bits shifted out are folded into the lowest bit ("sticky"),
     // so that rounding still sees that the value was above the kept part.
     constexpr Halves shiftedRightSticky(int n) const {
+        assert(n >= 0);
         if (n == 0) return *this;
         if (n >= 128) return {0, isZero() ? 0u : 1u};
         Halves out;
@@ -60,9 +61,11 @@ struct Halves {
         out.lo |= lost != 0 ? 1u : 0u;
         return out;
     }
-    // (hi:lo) / d with hi < d, by restoring long division one bit at a time.
+    // (hi:lo) / d by restoring long division one bit at a time. With hi < d
+    // the quotient fits 64 bits.
     static constexpr void divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& q,
                                  std::uint64_t& r) {
+        assert(hi < d);
         q = 0;
         for (int i = 0; i < 64; ++i) {
             const bool carry = (hi >> 63) != 0;
@@ -93,19 +96,23 @@ struct Native {
     static constexpr Native product(std::uint64_t a, std::uint64_t b) { return {U(a) * b}; }
     friend constexpr Native operator+(Native a, Native b) { return {a.v + b.v}; }
     friend constexpr Native operator-(Native a, Native b) { return {a.v - b.v}; }
-    friend constexpr bool operator<(Native a, Native b) { return a.v < b.v; }
     constexpr int leadingZeros() const {
         const std::uint64_t h = high();
         return h != 0 ? std::countl_zero(h) : 64 + std::countl_zero(low());
     }
-    constexpr Native shiftedLeft(int n) const { return {v << n}; }
+    constexpr Native shiftedLeft(int n) const {
+        assert(n >= 0 && n < 128);
+        return {v << n};
+    }
     constexpr Native shiftedRightSticky(int n) const {
+        assert(n >= 0);
         if (n >= 128) return {v != 0 ? 1u : 0u};
         const U lost = v & ((U(1) << n) - 1);  // n == 0 loses nothing
         return {(v >> n) | (lost != 0 ? 1u : 0u)};
     }
     static constexpr void divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& q,
                                  std::uint64_t& r) {
+        assert(hi < d);
         const U n = (U(hi) << 64) | lo;
         q = static_cast<std::uint64_t>(n / d);
         r = static_cast<std::uint64_t>(n % d);

@@ -3,12 +3,12 @@
 //
 //   bits 0-3  text colour, a palette index 0-15
 //   bits 4-6  background, a palette index 0-7
-//   bit 7     the blink bit, which the terminal shows as the background's
-//             bright half (background b becomes b + 8)
+//   bit 7     the background's intensity bit (the PC's blink bit), which
+//             turns background b into b + 8
 //
 // So the background a user sees is the byte's high nibble, a palette index
-// 0-15, and the text colour its low nibble. Setting a text colour of 128 and
-// up sets the blink bit; setting a background takes only its three bits.
+// 0-15, and the text colour its low nibble. A text colour of 128 and up sets
+// the intensity bit; a background request sets only bits 4-6.
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ namespace quadrelo::attr {
 
 inline constexpr std::uint8_t kTextBits = 0x0F;
 inline constexpr std::uint8_t kBackgroundBits = 0x70;
-inline constexpr std::uint8_t kBlinkBit = 0x80;
+inline constexpr std::uint8_t kIntensityBit = 0x80;
 inline constexpr int kBackgroundShift = 4;
 
 // The colours of a byte as shown, palette indices 0-15.
@@ -28,14 +28,15 @@ constexpr std::uint8_t of(int textColour, int backgroundColour = 0) {
     return static_cast<std::uint8_t>((backgroundColour << kBackgroundShift) | textColour);
 }
 
-// `a` with the text colour and blink bit of `c` (what setting a text colour does).
-constexpr std::uint8_t withTextAndBlink(std::uint8_t a, std::uint8_t c) {
-    return static_cast<std::uint8_t>((a & kBackgroundBits) | (c & (kTextBits | kBlinkBit)));
+// What a request for text colour `c` makes of `a`: c's low four bits and
+// bit 7 replace a's, the background bits stay.
+constexpr std::uint8_t afterTextColor(std::uint8_t a, std::uint8_t c) {
+    return static_cast<std::uint8_t>((a & kBackgroundBits) | (c & (kTextBits | kIntensityBit)));
 }
-// `a` with background `c` mod 8, its text colour and blink bit kept (what
-// setting a background does).
-constexpr std::uint8_t withBackgroundBits(std::uint8_t a, std::uint8_t c) {
-    return static_cast<std::uint8_t>(((c << kBackgroundShift) & kBackgroundBits) | (a & (kTextBits | kBlinkBit)));
+// What a request for background `c` makes of `a`: the background becomes c
+// mod 8 (15 gives light grey), the text colour and bit 7 stay.
+constexpr std::uint8_t afterTextBackground(std::uint8_t a, std::uint8_t c) {
+    return static_cast<std::uint8_t>(((c << kBackgroundShift) & kBackgroundBits) | (a & (kTextBits | kIntensityBit)));
 }
 // `a` shown with text colour `c` (0-15), its background kept.
 constexpr std::uint8_t withText(std::uint8_t a, int c) { return of(c, background(a)); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "text/big_unsigned.hpp"
 #include "text/powers_of_ten.hpp"
@@ -87,31 +88,23 @@ constexpr BigUnsigned powerOfFive(int n) {
 }
 static_assert(powerOfFive(27).size == 1 && powerOfFive(27).limb[0] == kFiveTo27);
 
-// Whether y is an integer or exactly halfway between two, decided from the
-// powers of two and five in x alone: y = odd * 2^t once 10^q's fives are
-// accounted for, which needs 5^n | mantissa when q = -n < 0.
-struct Exactness {
-    bool integer;
-    bool half;
-};
-
-Exactness exactness(const Binary& b, int q) {
-    int t = 0;
-    if (q >= 0) {
-        t = b.trailingZeros + b.exp2 + q;
-    } else {
-        const int n = -q;
-        if (n > 22 || b.mantissa % kPowersOfFive[n] != 0) return {false, false};
-        t = b.trailingZeros + b.exp2 - n;
-    }
-    return {t >= 0, t == -1};
+// Whether y is an integer, decided from the powers of two and five in x
+// alone: y = odd * 2^t once 10^q's fives are accounted for, which needs
+// 5^n | mantissa when q = -n < 0.
+bool isInteger(const Binary& b, int q) {
+    if (q >= 0) return b.trailingZeros + b.exp2 + q >= 0;
+    const int n = -q;
+    return n <= 22 && b.mantissa % kPowersOfFive[n] == 0 && b.trailingZeros + b.exp2 - n >= 0;
 }
 
-// The fast path: the 128-bit truncated power gives y from below with an error
-// under mantissa * 2^-shift (under 2^-66), none when the power is exact. It
-// answers only when that error cannot change the integer part or the side of
-// one half; otherwise it reports false and leaves its integer part in `out` as
-// the starting guess for the exact path.
+// The fast path: the 128-bit power gives y exactly when it is exact itself
+// (0 <= q <= 55), otherwise from below with an error above zero and under
+// mantissa * 2^-shift (under 2^-66). Such an inexact y is never a tie: for
+// q < 0, x >= 10^17 holds more factors of two than 2y = odd * 5^n * 2^n
+// could; for q > 55, 2y would be at least 5^56. Nor is it an integer for
+// q > 55. It answers only when the error cannot change the integer part or
+// the side of one half; otherwise it reports false and leaves its integer
+// part in `out` as the starting guess for the exact path.
 bool scaleFast(const Binary& b, int q, Scaled& out) {
     const PowerOfTen& c = powerOfTen(q);
     const Uint128 low = static_cast<Uint128>(b.mantissa) * c.low;
@@ -124,21 +117,23 @@ bool scaleFast(const Binary& b, int q, Scaled& out) {
     const std::uint64_t whole = static_cast<std::uint64_t>(high >> highShift);
     const Uint128 fraction =
         ((high & ((Uint128{1} << highShift) - 1)) << 64) | static_cast<std::uint64_t>(low);
-    out.whole = whole;
-
-    const Exactness e = exactness(b, q);
-    if (e.integer) {
-        out = {whole + (fraction != 0 ? 1 : 0), Fraction::zero};
-        return true;
-    }
-    if (e.half) {
-        out = {whole, Fraction::half};
-        return true;
-    }
-    const Uint128 error = (q >= 0 && q <= kLastExactPowerOfTen) ? 0 : b.mantissa;
     const Uint128 one = Uint128{1} << shift;
     const Uint128 half = one >> 1;
-    if (fraction + error > one) return false;
+    out.whole = whole;
+    if (q >= 0 && q <= kLastExactPowerOfTen) {
+        out.fraction = fraction == 0      ? Fraction::zero
+                       : fraction < half  ? Fraction::belowHalf
+                       : fraction == half ? Fraction::half
+                                          : Fraction::aboveHalf;
+        return true;
+    }
+    const Uint128 error = b.mantissa;
+    if (fraction + error > one) {
+        // Within the error of the next integer, which y may be exactly.
+        if (!isInteger(b, q)) return false;
+        out = {whole + 1, Fraction::zero};
+        return true;
+    }
     if (fraction + error <= half) {
         out.fraction = Fraction::belowHalf;
         return true;
@@ -207,15 +202,59 @@ std::uint64_t eightDigits(std::uint32_t n) {
 
 static_assert(std::endian::native == std::endian::little, "digits are stored lowest byte first");
 
-// n in [10^16, 10^17): exactly 17 digits.
+// n < 10^17 as exactly 17 digits.
 void writeSeventeen(std::uint64_t n, char* out) {
-    assert(n >= kTen17 / 10 && n < kTen17);
+    assert(n < kTen17);
     const std::uint64_t high = n / 100000000;  // 9 digits
     const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(high % 100000000));
     const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
     out[0] = static_cast<char>('0' + high / 100000000);
     std::memcpy(out + 1, &middle, 8);
     std::memcpy(out + 9, &low, 8);
+}
+
+constexpr std::array<std::uint64_t, 18> makePowersOfTen64() {
+    std::array<std::uint64_t, 18> p{};
+    std::uint64_t v = 1;
+    for (auto& entry : p) {
+        entry = v;
+        v *= 10;
+    }
+    return p;
+}
+constexpr auto kTens = makePowersOfTen64();
+
+// The number of decimal digits of 0 < n < 10^17: bit_width * log10(2) is
+// that number or one less.
+int decimalLength(std::uint64_t n) {
+    const int estimate = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
+    return estimate + (n >= kTens[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// A value whose exact decimal expansion is short: x = digits / 10^decimals
+// with digits below 10^17, so that S is those digits (zeros appended to 17)
+// and nothing is rounded. Whole numbers below 10^17, what people type, and
+// sums of a few powers of two are such values.
+struct ShortDecimal {
+    std::uint64_t digits;
+    int decimals;  // 0..22
+};
+
+// x = odd * 2^t: an integer when t >= 0, else odd * 5^-t / 10^-t.
+std::optional<ShortDecimal> shortForm(const Binary& b) {
+    const std::uint64_t odd = b.mantissa >> b.trailingZeros;
+    const int t = b.exp2 + b.trailingZeros;
+    if (t >= 0) {
+        if (static_cast<int>(std::bit_width(odd)) + t > 57) return std::nullopt;  // 10^17 < 2^57
+        const std::uint64_t n = odd << t;
+        if (n >= kTen17) return std::nullopt;
+        return ShortDecimal{n, 0};
+    }
+    const int k = -t;
+    if (k > 22) return std::nullopt;
+    std::uint64_t n = 0;
+    if (__builtin_mul_overflow(odd, kPowersOfFive[k], &n) || n >= kTen17) return std::nullopt;
+    return ShortDecimal{n, k};
 }
 
 // One named result, so it is built in the caller's storage.
@@ -229,12 +268,30 @@ DecimalDigits generate(double v, bool bigIntegerOnly) {
         return d;
     }
     const Binary b = decompose(bits);
+    if (!bigIntegerOnly) {
+        if (const auto exact = shortForm(b)) {
+            const int length = decimalLength(exact->digits);
+            writeSeventeen(exact->digits * kTens[static_cast<std::size_t>(17 - length)], d.digits);
+            d.count = 17;
+            d.exponent = length - exact->decimals;
+            return d;
+        }
+    }
     // 2^(52+exp2) <= x, so this never exceeds P and falls short by at most one.
     int p = floorLog10OfPowerOfTwo(52 + b.exp2) + 1;
     Scaled s = scale(b, 17 - p, bigIntegerOnly);
     if (s.whole >= kTen17) {
+        // y was scaled by one power of ten too many: y / 10 has the integer
+        // part whole / 10 and the fraction (r + f) / 10, r = whole % 10, which
+        // lies below, on or above one half as r + f does against 5.
         ++p;
-        s = scale(b, 17 - p, bigIntegerOnly);
+        const std::uint64_t r = s.whole % 10;
+        const bool exact = s.fraction == Fraction::zero;
+        s.whole /= 10;
+        s.fraction = r > 5 || (r == 5 && !exact) ? Fraction::aboveHalf
+                     : r == 5                    ? Fraction::half
+                     : r == 0 && exact           ? Fraction::zero
+                                                 : Fraction::belowHalf;
     }
     const bool up =
         s.fraction == Fraction::aboveHalf || (s.fraction == Fraction::half && (s.whole & 1) != 0);

@@ -111,10 +111,6 @@ constexpr std::uint8_t extendedCode(std::uint8_t key, bool enhanced, CodeModifie
 // The extended codes that the program or its decoding name.
 namespace extended {
 inline constexpr std::uint8_t kCtrl2 = extendedCode(scan::kDigit2, false, CodeModifier::Ctrl);
-inline constexpr std::uint8_t kAltEscape = extendedCode(scan::kEscape, false, CodeModifier::Alt);
-inline constexpr std::uint8_t kAltBackspace = extendedCode(scan::kBackspace, false, CodeModifier::Alt);
-inline constexpr std::uint8_t kShiftTab = extendedCode(scan::kTab, false, CodeModifier::Shift);
-inline constexpr std::uint8_t kAltEnter = extendedCode(scan::kEnter, false, CodeModifier::Alt);
 inline constexpr std::uint8_t kKeypadSlash = extendedCode(scan::kSlash, true, CodeModifier::None);
 inline constexpr std::uint8_t kHome = extendedCode(scan::kHome, true, CodeModifier::None);
 inline constexpr std::uint8_t kLeft = extendedCode(scan::kLeft, true, CodeModifier::None);

@@ -5,13 +5,17 @@
 #include <cassert>
 #include <limits>
 
+#include "text/key_event.hpp"
+#include "text/key_layout.hpp"
+
 namespace quadrelo {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kBackspace = 0x08;
+constexpr std::uint8_t kDel = 0x7F;
 constexpr std::uint32_t kInvalidCharacter = 0xFFFD;
 
-constexpr Key ext(std::uint8_t code) { return Key{true, code}; }
 constexpr Key ord(std::uint8_t code) { return Key{false, code}; }
 
 struct Modifiers {
@@ -20,19 +24,35 @@ struct Modifiers {
     bool ctrl = false;
 };
 
-// xterm's modifier parameter: 1 + Shift + 2*Alt + 4*Ctrl + 8*Meta; Meta is
-// the Alt key on the keyboards this program meets.
+// xterm's modifier parameter: 1 + the bits below.
+constexpr int kXtermShift = 1;
+constexpr int kXtermAlt = 2;
+constexpr int kXtermCtrl = 4;
+constexpr int kXtermMeta = 8;
+// Meta is the Alt key on the keyboards this program meets.
+constexpr int kXtermAltOrMeta = kXtermAlt | kXtermMeta;
+constexpr int kXtermLastModifiers = 1 + (kXtermShift | kXtermAltOrMeta | kXtermCtrl);
+
 std::optional<Modifiers> modifiersFrom(int parameter) {
-    if (parameter < 1 || parameter > 16) return std::nullopt;
+    if (parameter < 1 || parameter > kXtermLastModifiers) return std::nullopt;
     const int bits = parameter - 1;
-    return Modifiers{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+    return Modifiers{(bits & kXtermShift) != 0, (bits & kXtermAltOrMeta) != 0, (bits & kXtermCtrl) != 0};
 }
 
-// The codes of one key, alone and with each modifier; nullopt where that
-// combination delivers nothing.
-struct KeyCodes {
-    std::optional<Key> plain, shift, ctrl, alt;
-};
+// A key pressed on a terminal, as a PC console reports it, through the key
+// rules. A terminal reports no releases, so each press stands alone: with
+// Alt held, the keypad's digit keys and the cursor keys that match them
+// collect a number that no release ever ends, and give nothing. The desktop
+// takes Alt+Tab and Alt+Space before they reach a terminal.
+std::optional<Key> pressed(const PcKey& key, Modifiers mods) {
+    if (mods.alt && (key.scanCode == scan::kTab || key.scanCode == scan::kSpace)) return std::nullopt;
+    RawKeyEvent event;
+    event.scanCode = key.scanCode;
+    event.enhanced = key.enhanced;
+    event.character = typedCharacter(key, mods.shift, mods.ctrl);
+    event.modifiers = KeyModifiers{.shift = mods.shift, .ctrl = mods.ctrl, .leftAlt = mods.alt};
+    return KeyRules{}.translate(event);
+}
 
 // The key tables below are laid out as tables.
 // clang-format off
@@ -42,49 +62,27 @@ enum class Named {
     Tab, Enter, Backspace, Escape, KeypadSlash,
 };
 
-constexpr KeyCodes functionKey(std::uint8_t plain, std::uint8_t shift, std::uint8_t ctrl,
-                               std::uint8_t alt) {
-    return {ext(plain), ext(shift), ext(ctrl), ext(alt)};
-}
+constexpr PcKey functionKey(int n) { return PcKey{static_cast<std::uint8_t>(scan::kF1 + n - 1)}; }
+constexpr PcKey cursorKey(std::uint8_t key) { return PcKey{key, true}; }
 
-// Shift leaves the cursor block unchanged. With Alt held these keys are
-// keypad digits that collect a number, which a terminal never reports.
-constexpr KeyCodes cursorKey(std::uint8_t plain, std::uint8_t ctrl) {
-    return {ext(plain), ext(plain), ext(ctrl), std::nullopt};
-}
-
-constexpr std::array<KeyCodes, 28> kNamedCodes = {{
-    functionKey(59, 84, 94, 104),   functionKey(60, 85, 95, 105),
-    functionKey(61, 86, 96, 106),   functionKey(62, 87, 97, 107),
-    functionKey(63, 88, 98, 108),   functionKey(64, 89, 99, 109),
-    functionKey(65, 90, 100, 110),  functionKey(66, 91, 101, 111),
-    functionKey(67, 92, 102, 112),  functionKey(68, 93, 103, 113),
-    functionKey(133, 135, 137, 139), functionKey(134, 136, 138, 140),
-    cursorKey(71, 119),  // Home
-    cursorKey(72, 141),  // Up
-    cursorKey(73, 132),  // Page Up
-    cursorKey(75, 115),  // Left
-    cursorKey(76, 143),  // keypad middle
-    cursorKey(77, 116),  // Right
-    cursorKey(79, 117),  // End
-    cursorKey(80, 145),  // Down
-    cursorKey(81, 118),  // Page Down
-    cursorKey(82, 146),  // Insert
-    {ext(83), ext(83), ext(147), ext(163)},  // Delete is keypad ".", not a digit
-    {ord(9), ext(15), ext(148), std::nullopt},  // Tab; the desktop takes Alt+Tab
-    {ord(13), ord(13), ord(10), ext(166)},      // Enter
-    {ord(8), ord(8), ord(8), ext(14)},          // Backspace; Ctrl+Backspace is Backspace too
-    {ord(27), ord(27), ord(27), ext(1)},        // Escape
-    {ext(53), ext(53), ext(149), ext(164)},     // keypad "/"
+// The PC key each named key of a terminal stands for. Terminals send the
+// keypad's middle key only as a cursor key (Num Lock off).
+constexpr std::array<PcKey, 28> kNamedKeys = {{
+    functionKey(1), functionKey(2), functionKey(3), functionKey(4), functionKey(5), functionKey(6),
+    functionKey(7), functionKey(8), functionKey(9), functionKey(10), PcKey{scan::kF11}, PcKey{scan::kF12},
+    cursorKey(scan::kHome), cursorKey(scan::kUp), cursorKey(scan::kPageUp), cursorKey(scan::kLeft),
+    PcKey{scan::kMiddle}, cursorKey(scan::kRight), cursorKey(scan::kEnd), cursorKey(scan::kDown),
+    cursorKey(scan::kPageDown), cursorKey(scan::kInsert), cursorKey(scan::kDelete),
+    PcKey{scan::kTab}, PcKey{scan::kEnter}, PcKey{scan::kBackspace}, PcKey{scan::kEscape},
+    PcKey{scan::kSlash, true, '/'},
 }};
+
+const PcKey& pcKeyOf(Named key) { return kNamedKeys[static_cast<std::size_t>(key)]; }
 
 std::optional<Key> resolve(std::optional<Named> key, std::optional<Modifiers> mods, bool alt) {
     if (!key || !mods) return std::nullopt;
-    const KeyCodes& codes = kNamedCodes[static_cast<std::size_t>(*key)];
-    if (mods->alt || alt) return codes.alt;
-    if (mods->ctrl) return codes.ctrl;
-    if (mods->shift) return codes.shift;
-    return codes.plain;
+    mods->alt = mods->alt || alt;
+    return pressed(pcKeyOf(*key), *mods);
 }
 
 Named functionKeyNumber(int n) { return static_cast<Named>(static_cast<int>(Named::F1) + n - 1); }
@@ -118,21 +116,17 @@ std::optional<Named> tildeKey(int number) {
         default: return std::nullopt;
     }
 }
-
-std::optional<Named> reportedName(int code) {
-    switch (code) {
-        case 9: return Named::Tab;
-        case 13: return Named::Enter;
-        case 8: case 127: return Named::Backspace;
-        case 27: return Named::Escape;
-        default: return std::nullopt;
-    }
-}
 // clang-format on
 
-// A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u").
+// A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u"):
+// Tab, Enter, Backspace (either byte) and Escape.
 std::optional<Key> reportedKey(int code, int modifier, bool alt) {
-    return resolve(reportedName(code), modifiersFrom(modifier), alt);
+    if (code != '\t' && code != '\r' && code != kBackspace && code != kDel && code != kEsc) return std::nullopt;
+    const std::optional<TypedKey> key = keyTyping(static_cast<std::uint8_t>(code));
+    std::optional<Modifiers> mods = modifiersFrom(modifier);
+    if (!key || !mods) return std::nullopt;
+    mods->alt = mods->alt || alt;
+    return pressed(PcKey{key->scanCode}, *mods);
 }
 
 using Params = KeyDecoder::Params;
@@ -160,16 +154,17 @@ std::optional<Key> rxvtForm(const Params& p, Modifiers mods, bool alt) {
 std::optional<Named> rxvtArrow(std::uint8_t final) { return letterKey(final - 'a' + 'A'); }
 
 std::optional<Key> csiKey(std::uint8_t final, const Params& p, bool alt) {
-    if (p.malformed) return std::nullopt;
+    if (!p.plain()) return std::nullopt;
     switch (final) {
         case '~': return tildeForm(p, alt);
         case 'u': return p.count <= 2 ? reportedKey(p.value(0, 0), p.value(1, 1), alt) : std::nullopt;
         case '$': return rxvtForm(p, Modifiers{true, false, false}, alt);
         case '^': return rxvtForm(p, Modifiers{false, false, true}, alt);
         case '@': return rxvtForm(p, Modifiers{true, false, true}, alt);
-        case 'a': case 'b': case 'c': case 'd':
-            return p.count == 0 ? resolve(rxvtArrow(final), Modifiers{true, false, false}, alt)
-                                : std::nullopt;
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd': return p.count == 0 ? resolve(rxvtArrow(final), Modifiers{true, false, false}, alt) : std::nullopt;
         default: return letterForm(final, p, alt);
     }
 }
@@ -185,7 +180,7 @@ std::optional<Key> keypadCharacter(std::uint8_t final, Modifiers mods, bool alt)
 
 // SS3 carries its modifier as "SS3 1;mX" or, on older terminals, "SS3 mX".
 std::optional<Key> ss3Key(std::uint8_t final, const Params& p, bool alt) {
-    if (p.malformed || p.count > 2) return std::nullopt;
+    if (!p.plain() || p.count > 2) return std::nullopt;
     std::optional<Modifiers> mods = modifiersFrom(p.count == 2 ? p.value(1, 1) : p.value(0, 1));
     if (!mods) return std::nullopt;
     if (final == 'M') return resolve(Named::Enter, mods, alt);
@@ -198,50 +193,63 @@ std::optional<Key> ss3Key(std::uint8_t final, const Params& p, bool alt) {
     return resolve(letterKey(final), mods, alt);
 }
 
-// What ESC followed by an ASCII byte gives: the key pressed with Alt.
-constexpr std::array<std::uint8_t, 128> makeAltCodes() {
-    std::array<std::uint8_t, 128> codes{};
-    auto put = [&codes](std::string_view keys, std::uint8_t first) {
-        for (char c : keys) codes[static_cast<std::uint8_t>(c)] = first++;
-    };
-    put("qwertyuiop", 16); put("QWERTYUIOP", 16);
-    put("asdfghjkl", 30); put("ASDFGHJKL", 30);
-    put("zxcvbnm", 44); put("ZXCVBNM", 44);
-    put("1234567890-=", 120); put("!@#$%^&*()_+", 120);  // shifted: the same key
-    put("[]", 26); put("{}", 26);
-    put(";'`", 39); put(":\"~", 39);
-    put("\\", 43); put("|", 43);
-    put(",./", 51); put("<>?", 51);
-    for (std::size_t c = 1; c <= 26; ++c) codes[c] = codes['a' + c - 1];  // Alt wins over Ctrl
-    codes[8] = codes[127] = 14;   // Backspace
-    codes[9] = 0;                 // Tab: the desktop takes Alt+Tab
-    codes[10] = codes[13] = 166;  // Enter, Ctrl+Enter
-    codes[28] = 43;   // Ctrl+backslash
-    codes[29] = 27;   // Ctrl+]
-    codes[30] = 125;  // Ctrl+^ is Ctrl+6
-    codes[31] = 130;  // Ctrl+_ is Ctrl+-
-    return codes;
-}
-
-constexpr std::array<std::uint8_t, 128> kAltCodes = makeAltCodes();
-
+// What ESC followed by an ASCII byte gives: the key that sends the byte,
+// pressed with Alt. Alt with a shifted symbol gives its key (Alt+"!" is
+// Alt+1), and Alt wins over the Ctrl of a control byte.
 std::optional<Key> altKey(std::uint8_t byte) {
-    const std::uint8_t code = kAltCodes[byte & 0x7F];
-    return code != 0 ? std::optional(ext(code)) : std::nullopt;
+    const std::optional<TypedKey> key = keyTyping(byte);
+    if (!key) return std::nullopt;
+    return pressed(PcKey{key->scanCode}, Modifiers{key->shift, true, key->ctrl});
 }
 
 Key ordinaryKey(std::uint8_t byte) {
-    if (byte == 0) return ext(3);  // NUL is Ctrl+2; an ordinary 0 would start an extended key
-    if (byte == 127 || byte == 8) return ord(8);
+    // NUL is Ctrl+2; an ordinary 0 would start an extended key.
+    if (byte == 0) return Key{true, extended::kCtrl2};
+    if (byte == kDel || byte == kBackspace) return ord(kBackspace);
     return ord(byte);
+}
+
+// A terminal's answer to a query: "CSI ? flags u" for the keyboard protocol's
+// flags, "CSI ? ... c" for the device attributes.
+std::optional<TerminalReply> terminalReply(std::uint8_t final, const Params& p) {
+    if (!p.replyMarker) return std::nullopt;
+    if (final == 'c') return TerminalReply{TerminalReply::Kind::DeviceAttributes, 0};
+    if (final == 'u' && p.count <= 1 && !p.malformed && !p.subValues) {
+        return TerminalReply{TerminalReply::Kind::KeyboardFlags, p.value(0, 0)};
+    }
+    return std::nullopt;
+}
+
+// A key event as the keyboard protocol reports it: the "u" form, or a
+// legacy final with modifiers and the event ("CSI 1;5:3 D", "CSI 3;1:2 ~").
+std::optional<KeyReport> keyReport(std::uint8_t final, const Params& p) {
+    if (p.malformed || p.replyMarker) return std::nullopt;
+    std::optional<PcKey> key;
+    if (final == 'u') {
+        key = keyOfCodes(p.value(0, 0), p.subValue(0, 2, 0));
+    } else if (final == '~' && p.count <= 2) {
+        if (const std::optional<Named> named = tildeKey(p.value(0, 0))) key = pcKeyOf(*named);
+    } else if (p.count <= 2 && p.value(0, 1) == 1) {
+        if (const std::optional<Named> named = letterKey(final)) key = pcKeyOf(*named);
+    }
+    if (!key) return std::nullopt;
+    KeyReport report;
+    report.key = *key;
+    report.modifiers = p.value(1, 1);
+    report.event = p.subValue(1, 1, 1);
+    if (final == 'u') {
+        report.shiftedCode = p.subValue(0, 1, 0);
+        report.text = p.subValue(2, 0, 0);
+    }
+    return report;
 }
 
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool isSequenceByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
 
-std::int64_t plusTimeout(std::int64_t ms) {
+std::int64_t plusTimeout(std::int64_t ms, std::int64_t timeout) {
     constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
-    return ms > kLatest - KeyDecoder::kEscapeTimeoutMs ? kLatest : ms + KeyDecoder::kEscapeTimeoutMs;
+    return ms > kLatest - timeout ? kLatest : ms + timeout;
 }
 
 }  // namespace
@@ -252,21 +260,35 @@ void KeyDecoder::Params::add(std::uint8_t byte) {
         return;
     }
     ++length;
-    if (byte >= '0' && byte <= '9') {
-        if (count == 0) count = 1;
-        int& v = values[count - 1];
+    if (byte == '?' && length == 1) {
+        replyMarker = true;
+        return;
+    }
+    const bool digit = byte >= '0' && byte <= '9';
+    if (count == 0 && (digit || byte == ';' || byte == ':')) count = 1;
+    if (digit) {
+        if (subIndex == kMaxSubValues) return;
+        int& v = values[count - 1][subIndex];
         v = std::min(v * 10 + (byte - '0'), 99999);
     } else if (byte == ';') {
-        if (count == 0) count = 1;
-        if (count == kMaxValues) malformed = true;
-        else ++count;
+        if (count == kMaxValues) {
+            malformed = true;
+        } else {
+            ++count;
+            subIndex = 0;
+        }
+    } else if (byte == ':') {
+        subValues = true;
+        subIndex = std::min(subIndex + 1, kMaxSubValues);
     } else {
-        malformed = true;  // sub-parameters, private markers, intermediates
+        malformed = true;  // private markers, intermediates
     }
 }
 
-int KeyDecoder::Params::value(int index, int absent) const {
-    return index < count && values[index] != 0 ? values[index] : absent;
+int KeyDecoder::Params::subValue(int index, int sub, int absent) const {
+    if (index >= count) return absent;
+    const int v = values[index][sub];
+    return v != 0 ? v : absent;
 }
 
 void KeyDecoder::feed(std::uint8_t byte, std::int64_t nowMs) {
@@ -281,7 +303,8 @@ void KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
 
 std::optional<std::int64_t> KeyDecoder::deadline() const {
     if (state_ == State::Ground) return std::nullopt;
-    return plusTimeout(lastByteMs_);
+    const bool reply = state_ == State::Csi && params_.replyMarker;
+    return plusTimeout(lastByteMs_, reply ? kReplyTimeoutMs : kEscapeTimeoutMs);
 }
 
 void KeyDecoder::expire(std::int64_t nowMs) {
@@ -332,8 +355,10 @@ void KeyDecoder::afterEscape(std::uint8_t byte) {
     } else {
         state_ = State::Ground;
         alt_ = true;
-        if (byte >= 0x80) startUtf8(byte);  // Alt with a non-ASCII character: no code
-        else emit(altKey(byte));
+        if (byte >= 0x80)
+            startUtf8(byte);  // Alt with a non-ASCII character: no code
+        else
+            emit(altKey(byte));
     }
 }
 
@@ -344,7 +369,7 @@ void KeyDecoder::afterEscapeEscape(std::uint8_t byte) {
         alt_ = true;
         return;
     }
-    emit(ext(1));
+    emit(altKey(kEsc));
     state_ = State::Ground;
     ground(byte);
 }
@@ -354,7 +379,7 @@ void KeyDecoder::inCsi(std::uint8_t byte) {
         abandon(byte);
     } else if (byte == '[' && params_.length == 0) {
         state_ = State::LinuxFunction;
-    } else if (byte == '$' && params_.count > 0 && !params_.malformed) {
+    } else if (byte == '$' && params_.count > 0 && params_.plain()) {
         state_ = State::Ground;  // rxvt ends Shift+tilde keys with "$"
         emit(csiKey(byte, params_, alt_));
     } else if (byte == 'M' && params_.length == 0) {
@@ -362,8 +387,21 @@ void KeyDecoder::inCsi(std::uint8_t byte) {
     } else if (!isFinalByte(byte)) {
         params_.add(byte);
     } else {
-        state_ = State::Ground;
-        emit(csiKey(byte, params_, alt_));
+        endCsi(byte);
+    }
+}
+
+void KeyDecoder::endCsi(std::uint8_t final) {
+    state_ = State::Ground;
+    if (const std::optional<TerminalReply> reply = terminalReply(final, params_)) {
+        // The program asks for key events as soon as the terminal shows it
+        // can report them.
+        if (reply->kind == TerminalReply::Kind::KeyboardFlags) keyEvents_ = true;
+        replies_.push_back(*reply);
+    } else if (const std::optional<KeyReport> report = keyEvents_ ? keyReport(final, params_) : std::nullopt) {
+        emit(reports_.read(*report));
+    } else {
+        emit(csiKey(final, params_, alt_));
     }
 }
 
@@ -434,12 +472,18 @@ void KeyDecoder::startUtf8(std::uint8_t lead) {
     };
     // The bounds on the first continuation byte exclude overlong forms,
     // surrogates and code points beyond U+10FFFF.
-    if (lead < 0xC2 || lead > 0xF4) emitCharacter(kInvalidCharacter);
-    else if (lead <= 0xDF) begin(1, lead & 0x1Fu, 0x80, 0xBF);
-    else if (lead == 0xE0) begin(2, lead & 0x0Fu, 0xA0, 0xBF);
-    else if (lead <= 0xEF) begin(2, lead & 0x0Fu, 0x80, lead == 0xED ? 0x9F : 0xBF);
-    else if (lead == 0xF0) begin(3, lead & 0x07u, 0x90, 0xBF);
-    else begin(3, lead & 0x07u, 0x80, lead == 0xF4 ? 0x8F : 0xBF);
+    if (lead < 0xC2 || lead > 0xF4)
+        emitCharacter(kInvalidCharacter);
+    else if (lead <= 0xDF)
+        begin(1, lead & 0x1Fu, 0x80, 0xBF);
+    else if (lead == 0xE0)
+        begin(2, lead & 0x0Fu, 0xA0, 0xBF);
+    else if (lead <= 0xEF)
+        begin(2, lead & 0x0Fu, 0x80, lead == 0xED ? 0x9F : 0xBF);
+    else if (lead == 0xF0)
+        begin(3, lead & 0x07u, 0x90, 0xBF);
+    else
+        begin(3, lead & 0x07u, 0x80, lead == 0xF4 ? 0x8F : 0xBF);
 }
 
 void KeyDecoder::inUtf8(std::uint8_t byte) {
@@ -479,10 +523,14 @@ void KeyDecoder::resolvePending() {
     const bool bare = !alt_ && params_.length == 0;
     switch (state_) {
         case State::Ground: break;
-        case State::Escape: emit(ord(27)); break;
-        case State::EscapeEscape: emit(ext(1)); break;
-        case State::Csi: if (bare) emit(ext(26)); break;   // Alt+"["
-        case State::Ss3: if (bare) emit(ext(24)); break;   // Alt+"O"
+        case State::Escape: emit(ord(kEsc)); break;
+        case State::EscapeEscape: emit(altKey(kEsc)); break;
+        case State::Csi:
+            if (bare) emit(altKey('['));
+            break;
+        case State::Ss3:
+            if (bare) emit(altKey('O'));
+            break;
         case State::LinuxFunction: break;
         case State::MouseReport: break;
         case State::Utf8: emitCharacter(kInvalidCharacter); break;

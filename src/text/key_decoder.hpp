@@ -8,6 +8,10 @@
 //   The timeout runs from the last byte received, so a sequence that arrives
 //   in pieces decodes whole as long as no gap reaches the timeout. A byte fed
 //   at or after the deadline first resolves what was pending.
+// - A sequence that began "CSI ?" is a terminal's answer (no key sends one)
+//   and waits kReplyTimeoutMs for its end instead: an answer split by a slow
+//   link still decodes whole, and its tail is never read as keys ("c" would
+//   pick a menu command).
 // - "ESC [" and "ESC O" left alone are what Alt+"[" and Alt+"O" send, and
 //   resolve to those keys (extended 26 and 24). Every other unfinished
 //   sequence is dropped whole.
@@ -36,6 +40,19 @@
 // - Mouse reports are dropped whole, whatever mode another program left on:
 //   "CSI M" with three payload characters (raw bytes, or UTF-8 in the UTF-8
 //   mouse mode), "CSI b;x;y M" and "CSI < b;x;y M".
+// - Every key is turned into codes by the key rules (key_event.hpp). A
+//   terminal sends no releases, so each key press stands alone, as a press
+//   with left Alt when ESC or the Alt modifier comes with it. Alt with a
+//   keypad digit, or with the cursor key that matches one, collects a number
+//   that no release ends, and gives nothing.
+// - A terminal that answers the keyboard protocol's query ("CSI ? flags u")
+//   is taken to report key events from then on, as the program asks it to
+//   on that answer: its key reports ("CSI code;mods:event u" and the legacy
+//   finals with an event) become raw key events for one set of key rules
+//   that lives as long as the decoder, so Alt with keypad digits types a
+//   character by its number, and left Alt is told from right Alt. Plain
+//   bytes (pasted text) and ESC forms are still read as above. Until the
+//   answer, every sequence keeps its legacy meaning.
 
 #include <cstdint>
 #include <deque>
@@ -43,6 +60,7 @@
 #include <string_view>
 
 #include "text/key_codes.hpp"
+#include "text/key_report.hpp"
 
 namespace quadrelo {
 
@@ -59,6 +77,7 @@ struct TerminalReply {
 class KeyDecoder {
 public:
     static constexpr std::int64_t kEscapeTimeoutMs = 25;
+    static constexpr std::int64_t kReplyTimeoutMs = 1000;
     static constexpr int kMaxSequenceLength = 32;
 
     void feed(std::uint8_t byte, std::int64_t nowMs);
@@ -79,13 +98,20 @@ public:
     // Parameters of a CSI or SS3 sequence, parsed as they arrive.
     struct Params {
         static constexpr int kMaxValues = 3;
-        int values[kMaxValues] = {};
-        int count = 0;  // values started so far ("1;5" is two)
+        static constexpr int kMaxSubValues = 3;  // "code:shifted:base"; more are read and not kept
+        int values[kMaxValues][kMaxSubValues] = {};
+        int count = 0;     // values started so far ("1;5" is two)
+        int subIndex = 0;  // of the sub-value being read in the last value
         int length = 0;
-        bool malformed = false;  // private marker, sub-parameter, intermediate, too long
+        bool replyMarker = false;  // "?" first: a terminal's answer to a query
+        bool subValues = false;    // ":" seen
+        bool malformed = false;    // any other marker, an intermediate, too long
 
         void add(std::uint8_t byte);
-        int value(int index, int absent) const;
+        // No marker and no sub-values: what the legacy forms of keys carry.
+        bool plain() const { return !malformed && !replyMarker && !subValues; }
+        int value(int index, int absent) const { return subValue(index, 0, absent); }
+        int subValue(int index, int sub, int absent) const;
     };
 
 private:
@@ -96,6 +122,7 @@ private:
     void afterEscape(std::uint8_t byte);
     void afterEscapeEscape(std::uint8_t byte);
     void inCsi(std::uint8_t byte);
+    void endCsi(std::uint8_t final);
     void inLinuxFunction(std::uint8_t byte);
     void inSs3(std::uint8_t byte);
     void inUtf8(std::uint8_t byte);
@@ -120,6 +147,8 @@ private:
     std::int64_t lastByteMs_ = 0;
     std::deque<Key> keys_;
     std::deque<TerminalReply> replies_;
+    bool keyEvents_ = false;  // the terminal reports key events with the keyboard protocol
+    KeyReports reports_;
 };
 
 }  // namespace quadrelo

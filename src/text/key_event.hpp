@@ -16,7 +16,9 @@
 //   and the matching keys of the separate cursor block collect a number
 //   modulo 256, delivered as an ordinary code on the release of the last Alt
 //   held unless it is 0.
-// - An extended key gives its code from extendedCode() (key_codes.hpp).
+// - An extended key gives its code from extendedCode() (key_codes.hpp). A
+//   key of no PC keyboard (scan code 0) that would be extended gives nothing:
+//   its code 0 would read as the start of another extended key.
 
 #include <cstdint>
 #include <optional>

@@ -265,8 +265,10 @@ std::optional<Leading> scanLeading(std::string_view text) {
         if (!e) return std::nullopt;
         exponent = *e;
     }
+    // Digits counted with the fraction's leading zeros; only when there are
+    // more than a word holds do those zeros need to be told apart.
     std::int64_t significant = (intEnd - intBegin) + (fracEnd - fracBegin);
-    if (intBegin == intEnd) {
+    if (significant > kWordDigits && intBegin == intEnd) {
         const char* z = fracBegin;
         while (z != fracEnd && *z == '0') ++z;
         significant -= z - fracBegin;

@@ -102,6 +102,66 @@ void appendExponential(std::string& out, DecimalDigits d, bool negative, int man
     appendPadded(out, buffer, static_cast<int>(p - buffer), width);
 }
 
+// The digits of d in a window of zeros: window[kWindowBefore + i] is digit i
+// of S for every i, a zero before the first digit and after the last.
+constexpr int kWindowBefore = 24;
+constexpr int kWindowAfter = 48;
+struct DigitWindow {
+    char window[kWindowBefore + kWindowAfter];
+    explicit DigitWindow(const DecimalDigits& d) {
+        std::memset(window, '0', sizeof window);
+        std::memcpy(window + kWindowBefore, d.digits, kDefaultDigits);
+        std::memset(window + kWindowBefore + d.count, '0', kDefaultDigits);  // digits past count are zeros
+    }
+    const char* at(int i) const { return window + kWindowBefore + i; }
+};
+
+// The fixed text of rounded digits d whose point lies near them
+// (-24 <= P <= 17) with at most 31 decimals: every piece is copied from
+// the window in one move of a fixed size, and the padded text is appended
+// at once.
+void appendNearFixed(std::string& out, const DecimalDigits& d, bool negative, int k, int width, int length) {
+    const DigitWindow digits(d);
+    constexpr int kMaxPad = 32;
+    char buffer[kMaxPad + 1 + kDefaultDigits + 1 + kWindowAfter];
+    const int pad = std::clamp(width - length, 0, kMaxPad);
+    std::memset(buffer, ' ', kMaxPad);
+    char* q = buffer + pad;
+    if (negative) *q++ = '-';
+    const int p = d.exponent;
+    if (p > 0) {
+        std::memcpy(q, digits.at(0), kDefaultDigits);
+        q += p;
+    } else {
+        *q++ = '0';
+    }
+    if (k > 0) {
+        *q++ = '.';
+        std::memcpy(q, digits.at(p), kWindowAfter - kDefaultDigits);  // the first decimal is digit p
+        q += k;
+    }
+    if (width - length > kMaxPad) out.append(static_cast<std::size_t>(width - length - kMaxPad), ' ');
+    out.append(buffer, static_cast<std::size_t>(q - buffer));
+}
+
+// The default form: every one of its 24 characters has its place.
+void appendDefaultDigits(std::string& out, const DecimalDigits& d, bool negative) {
+    const DigitWindow digits(d);
+    char buffer[kDefaultWidth];
+    buffer[0] = negative ? '-' : ' ';
+    buffer[1] = *digits.at(0);
+    buffer[2] = '.';
+    std::memcpy(buffer + 3, digits.at(1), kDefaultDigits - 1);
+    const int exponent = d.exponent - 1;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    buffer[19] = 'E';
+    buffer[20] = exponent < 0 ? '-' : '+';
+    buffer[21] = static_cast<char>('0' + magnitude / 100);
+    buffer[22] = static_cast<char>('0' + magnitude / 10 % 10);
+    buffer[23] = static_cast<char>('0' + magnitude % 10);
+    out.append(buffer, kDefaultWidth);
+}
+
 }  // namespace
 
 void appendFixedText(std::string& out, double v, int width, int decimals) {
@@ -121,6 +181,10 @@ void appendFixedText(std::string& out, double v, int width, int decimals) {
         // rather than kept in a copy on every call.
         appendExponential(out, decimalDigits(v), negative,
                           std::max(2, std::min(kDefaultDigits, width - 7)), width);
+        return;
+    }
+    if (p >= -kWindowBefore && p <= kDefaultDigits && k <= kWindowAfter - kDefaultDigits) {
+        appendNearFixed(out, d, negative, k, width, length);
         return;
     }
     char buffer[kMaxTextLength + 1];
@@ -157,7 +221,7 @@ void appendDefaultText(std::string& out, double v) {
         appendNonFinite(out, v, kDefaultWidth);
         return;
     }
-    appendExponential(out, decimalDigits(v), std::signbit(v), kDefaultDigits, 0);
+    appendDefaultDigits(out, decimalDigits(v), std::signbit(v));
 }
 
 std::string defaultText(double v) {

@@ -32,10 +32,10 @@ public:
     std::uint8_t attr() const { return attr_; }
     const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
 
-    // Text colour: low four bits and the blink bit (7) of c; the background stays.
-    void textColor(std::uint8_t c) { attr_ = attr::withTextAndBlink(attr_, c); }
+    // Text colour: low four bits and bit 7 of c; the background bits stay.
+    void textColor(std::uint8_t c) { attr_ = attr::afterTextColor(attr_, c); }
     // Background: only c mod 8 is used, so 15 gives light grey (7).
-    void textBackground(std::uint8_t c) { attr_ = attr::withBackgroundBits(attr_, c); }
+    void textBackground(std::uint8_t c) { attr_ = attr::afterTextBackground(attr_, c); }
     void clear();
     void put(std::uint8_t ch);
     void write(std::string_view text);

@@ -85,7 +85,7 @@ TEST(EntrySession, EnteringTheSecondSlotLeavesTheOthersAlone) {
     EXPECT_TRUE(s->program->SCNDMAT);
 }
 
-TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWith217) {
+TEST(EntrySession, FailedReadLeavesTheSlotUntouchedAndEndsWithTheFailureStatus) {
     auto s = presetSession({.size = 2});
     s->program->MAT1(1, 1) = 42;
     s->terminal.keys("b").keys("1\r").keys("2\r").keys("3\r").keys("4x\r");

@@ -72,9 +72,6 @@ constexpr Answer kAnswers[] = {
 // Keys typed before the answer arrive before it as legacy bytes, Up among
 // them; the answer is never read as a key, and the key typed after it is.
 TEST(KeyboardProtocol, EachAnswerIsTakenOutOfTheKeysAndSetsTheMode) {
-    KeyDecoder decoder;
-    decoder.feed(kAnswers[0].bytes, 0);
-    if (!decoder.takeReply()) GTEST_SKIP() << "the key decoder does not take terminal answers yet";
     for (const Answer& answer : kAnswers) {
         SCOPED_TRACE(answer.terminal);
         Pty pty;
@@ -106,7 +103,8 @@ TEST(KeyboardProtocol, EachAnswerIsTakenOutOfTheKeysAndSetsTheMode) {
 
 // Every way out of a terminal whose flags were pushed pops them: the end of
 // the run (also left to the destructor), and a late answer after the end
-// pushes nothing.
+// pushes nothing. The last change made is undone first: the flags go before
+// the screen is given back.
 TEST(KeyboardProtocol, TheEndPopsTheFlagsOnce) {
     struct Way {
         const char* name;
@@ -130,10 +128,12 @@ TEST(KeyboardProtocol, TheEndPopsTheFlagsOnce) {
             return std::vector<std::string>{};
         });
         EXPECT_EQ(failed, std::vector<std::string>{});
-        const FlagsTally flags = tally(sent(pty));
+        const std::string bytes = sent(pty);
+        const FlagsTally flags = tally(bytes);
         EXPECT_EQ(flags.pushes, 1);
         EXPECT_EQ(flags.left, 0);
         EXPECT_FALSE(flags.poppedTooMany);
+        EXPECT_LT(bytes.rfind(esc::kPopKeyboardFlags), bytes.rfind(esc::kShowCursor));
     }
 }
 
@@ -156,6 +156,45 @@ TEST(KeyboardProtocol, EndingSignalsPopTheFlags) {
         const FlagsTally flags = tally(sent(pty));
         EXPECT_EQ(flags.pushes, 1);
         EXPECT_EQ(flags.left, 0);
+    }
+}
+
+// With the protocol on, Ctrl+C and Ctrl+\ arrive as keys instead of reaching
+// the terminal's line mode; they still interrupt and quit the program, and
+// only they do. Without it the line mode sends the signals, and the keys
+// never arrive.
+TEST(KeyboardProtocol, InterruptKeysReportedAsKeysStillSignal) {
+    struct Row {
+        bool keyEvents;
+        Key key;
+        int sig;  // 0: the program goes on
+    };
+    const Row rows[] = {
+        {true, {false, 3}, SIGINT},    // Ctrl+C
+        {true, {false, 28}, SIGQUIT},  // Ctrl+backslash
+        {true, {true, 3}, 0},          // Ctrl+2, extended 3
+        {true, {false, 26}, 0},        // Ctrl+Z is a key of the line editor
+        {false, {false, 3}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.keyEvents ? "key events, code " : "legacy, code ") + std::to_string(row.key.code));
+        Pty pty;
+        ASSERT_GE(pty.slave, 0);
+        const int status = runStoppable(pty, [&row] {
+            const struct rlimit noCore {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            PosixTerminal terminal;
+            terminal.write("x");
+            if (row.keyEvents) terminal.replied(kFlagsAnswer);
+            terminal.decoded(row.key);
+            terminal.restore();
+        });
+        if (row.sig != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.sig) << "status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        EXPECT_EQ(tally(sent(pty)).left, 0);
     }
 }
 

@@ -121,7 +121,6 @@ TEST(WideHalves, MatchNativeIntegers) {
         ASSERT_TRUE(same(wide::Halves::product(a, b), wide::Native::product(a, b)));
         ASSERT_TRUE(same(h + other, v + vOther));
         ASSERT_TRUE(same(h - other, v - vOther));
-        ASSERT_EQ(h < other, v < vOther);
         ASSERT_EQ(h.leadingZeros(), v.leadingZeros());
         ASSERT_TRUE(same(h.shiftedRightSticky(n), v.shiftedRightSticky(n))) << n;
         if (n < 128) {

@@ -311,7 +311,7 @@ TEST(Solve, FullSizeSystemRecoversItsSolution) {
     for (int r = 1; r <= 100; ++r) {
         EXTENDED rhs = 0;
         for (int c = 1; c <= 100; ++c) {
-            rhs += ext((*m)(r, c)) * ext(solution[static_cast<std::size_t>(c - 1)]);
+            rhs = rhs + ext((*m)(r, c)) * ext(solution[static_cast<std::size_t>(c - 1)]);
         }
         (*m)(r, 101) = static_cast<double>(rhs);
     }

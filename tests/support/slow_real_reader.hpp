@@ -224,7 +224,7 @@ inline std::optional<double> slowReadReal(std::string_view token) {
     if (digits.size() > 28) {
         const std::string tail = digits.substr(28);
         digits.resize(28);
-        const std::string half = "5" + std::string(tail.size() - 1, '0');
+        const std::string half = std::string("5").append(tail.size() - 1, '0');
         roundUp = tail > half || (tail == half && (digits.back() - '0') % 2 == 1);
     }
     // value = integer(digits) x 10^scale, and 10^(point-1) <= value <= 10^point.

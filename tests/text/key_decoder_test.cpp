@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ std::vector<Case> cases() {
 
         // Alt + character: ESC followed at once by the character
         {"AltLetterEitherCase", {{"\x1bx\x1bX\x1bq\x1bm", 0}}, {0, 45, 0, 45, 0, 16, 0, 50}},
+        {"AltShiftedLetterEachRow", {{"\x1bQ\x1bP\x1b" "A\x1bL\x1bZ\x1bM", 0}},
+         {0, 16, 0, 25, 0, 30, 0, 38, 0, 44, 0, 50}},
         {"AltMainRow", {{"\x1b" "1\x1b" "9\x1b" "0\x1b-\x1b=", 0}}, {0, 120, 0, 128, 0, 129, 0, 130, 0, 131}},
         {"AltShiftedSymbolIsItsKey", {{"\x1b!\x1b+\x1b{\x1b?", 0}}, {0, 120, 0, 131, 0, 26, 0, 53}},
         {"AltPunctuation", {{"\x1b]\x1b;\x1b'\x1b`\x1b\\\x1b,\x1b.\x1b/", 0}},
@@ -141,6 +144,11 @@ std::vector<Case> cases() {
         // Unknown, malformed and broken sequences are dropped whole
         {"UnknownTildeKey", {{"\x1b[99~a", 0}}, {'a'}},
         {"PrivateReport", {{"\x1b[?1;2cb", 0}}, {'b'}},
+        // kitty with the keyboard protocol off still reports Alt with a keypad
+        // digit: like every Alt+keypad digit on a terminal, it collects a
+        // number that no Alt release ends.
+        {"KittyAltKeypadDigitWithoutProtocol", {{"\x1b[57405;3u\x1b[57404;3u", 0}}, {}},
+        {"KeyReportFormsWithoutProtocol", {{"\x1b[97;5u\x1b[1;129P\x1b[9;1:3u", 0}}, {}},
         {"UnknownSs3", {{"\x1bOzc", 0}}, {'c'}},
         {"UnknownModifier", {{"\x1b[1;99Ad", 0}}, {'d'}},
         {"SequenceAtTheLengthLimit", {{"\x1b[" + std::string(KeyDecoder::kMaxSequenceLength - 1, '0') + "1~", 0}},
@@ -232,6 +240,160 @@ TEST(KeyDecoderTiming, DeadlineSaturatesAtTheEndOfTime) {
     EXPECT_EQ(decoder.deadline(), kLatest);
     decoder.expire(kLatest);
     EXPECT_THAT(drain(decoder), ElementsAre(27));
+}
+
+// Bytes kitty 0.26.5 sends once the program has pushed the keyboard
+// protocol's flags 31, as measured (Num Lock on unless the name says off).
+struct ReportCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> codes;
+    friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<ReportCase> reportCases() {
+    return {
+        // Alt held over keypad digits types a character by its number
+        {"AltLeftKeypad65",
+         "\x1b[57443;129u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;131:3u",
+         {65}},
+        {"AltRightKeypad65",
+         "\x1b[57449;129u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57449;131:3u",
+         {65}},
+        {"AltKeypad65NumLockOff", "\x1b[57443u\x1b[57418;3u\x1b[57418;3:3u\x1b[1;3E\x1b[1;3:3E\x1b[57443;3:3u", {65}},
+        {"AltKeypad257WrapsTo1", "\x1b[57443;129u\x1b[57401;131u\x1b[57404;131u\x1b[57406;131u\x1b[57443;131:3u", {1}},
+        {"AltKeypad0GivesNothing", "\x1b[57443;129u\x1b[57399;131u\x1b[57399;131:3u\x1b[57443;131:3u", {}},
+        {"AltCursorBlockLeftIsTheDigit4", "\x1b[57443;129u\x1b[1;131D\x1b[1;131:3D\x1b[57443;131:3u", {4}},
+        {"NothingBeforeAltGoesUp", "\x1b[57443;129u\x1b[57405;131u\x1b[57405;131:3u", {}},
+        {"KeypadDigitsAlone",
+         "\x1b[57405;129;54u\x1b[57404;129;53u\x1b[57406;129;55u\x1b[57405;129:3u",
+         {'6', '5', '7'}},
+        {"KeypadAloneNumLockOff", "\x1b[57418u\x1b[E\x1b[57423u\x1b[57418;1:3u\x1b[1;1:3E", {0, 77, 0, 76, 0, 71}},
+
+        // Left Alt makes a key extended; right Alt does not
+        {"AltLeft1", "\x1b[57443;129u\x1b[49;131u\x1b[49;131:3u\x1b[57443;131:3u", {0, 120}},
+        {"AltRight1", "\x1b[57449;129u\x1b[49;131u\x1b[49;131:3u\x1b[57449;131:3u", {'1'}},
+        {"One", "\x1b[49;129;49u", {'1'}},
+        {"OneNumLockOff", "\x1b[49;;49u", {'1'}},
+        {"AltBitWithoutAnAltKeySeenIsLeftAlt", "\x1b[49;131u", {0, 120}},
+        {"AltReleaseLostToAnotherWindow", "\x1b[57449;129u\x1b[97;129;97u\x1b[49;131u", {'a', 0, 120}},
+        {"AltLeftShiftedLetter", "\x1b[57443;129u\x1b[113:81;132u\x1b[57443;132:3u", {0, 16}},
+
+        // Keypad "/" and Enter
+        {"KeypadSlash", "\x1b[57410;129;47u", {0, 53}},
+        {"CtrlKeypadSlash", "\x1b[57442;129u\x1b[57410;133u\x1b[57410;133:3u\x1b[57442;133:3u", {0, 149}},
+        {"AltKeypadSlash", "\x1b[57443;129u\x1b[57410;131u\x1b[57410;131:3u\x1b[57443;131:3u", {0, 164}},
+        {"KeypadEnterAndReturn", "\x1b[57414;129u\x1b[13;129u", {13, 13}},
+        {"CtrlKeypadEnter", "\x1b[57414;133u", {10}},
+        {"CtrlReturn", "\x1b[13;133u\x1b[13;133:3u", {10}},
+
+        // Modifiers alone, function and cursor keys, Tab
+        {"ShiftAlone", "\x1b[57441;129u\x1b[57441;130:3u", {}},
+        {"AltAlone", "\x1b[57443;129u\x1b[57443;131:3u\x1b[57449;129u\x1b[57449;131:3u", {}},
+        {"F1", "\x1b[1;129P\x1b[1;129:3P", {0, 59}},
+        {"F1NumLockOff", "\x1b[P", {0, 59}},
+        {"CtrlLeft", "\x1b[1;133D\x1b[1;133:3D", {0, 115}},
+        {"ShiftTab", "\x1b[9;130u\x1b[9;130:3u", {0, 15}},
+
+        // Beyond the measured rows
+        {"RepeatCountsAsAPress", "\x1b[97;129;97u\x1b[97;129:2;97u\x1b[97;129:3u", {'a', 'a'}},
+        {"CtrlLettersForTheLineEditor", "\x1b[121;133u\x1b[115;5u\x1b[122;133u", {25, 19, 26}},
+        {"ShiftedLetterAndCapsLock", "\x1b[97:65;130;65u\x1b[97;193;65u", {'A', 'A'}},
+        {"EscapeAndBackspace", "\x1b[27;129u\x1b[127;129u\x1b[127;133u", {27, 8, 8}},
+        {"AltEscapeAndBackspace", "\x1b[27;131u\x1b[127;131u", {0, 1, 0, 14}},
+        {"KeysNoPcKeyboardHas", "\x1b[57444;129u\x1b[57376;129u\x1b[57415;129;61u", {}},
+        {"OtherLayoutByItsBaseKey", "\x1b[1092::97;133u", {1}},
+        {"CharacterPastLatin1", "\x1b[8364;129;8364u", {'?'}},
+        {"PastedTextStaysBytes", "12\r", {'1', '2', 13}},
+        {"AnotherAnswerIsNoKey", "\x1b[?31u\x1b[?62;cx", {'x'}},
+    };
+}
+
+// The handshake's answer from kitty: the protocol's flags, then the device
+// attributes every terminal sends.
+const std::string kKittyAnswer = "\x1b[?0u\x1b[?62;c";
+
+class KeyReportTable : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(KeyReportTable, DecodesKeyReportsOnceTheTerminalAnswers) {
+    KeyDecoder decoder;
+    decoder.feed(kKittyAnswer, 0);
+    decoder.feed(GetParam().bytes, 1);
+    decoder.expire(1 + KeyDecoder::kEscapeTimeoutMs);
+    EXPECT_THAT(drain(decoder), ElementsAreArray(GetParam().codes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyReportTable, ::testing::ValuesIn(reportCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+std::vector<TerminalReply> takeReplies(KeyDecoder& decoder) {
+    std::vector<TerminalReply> replies;
+    while (const auto reply = decoder.takeReply()) replies.push_back(*reply);
+    return replies;
+}
+
+constexpr TerminalReply kDeviceAttributes{TerminalReply::Kind::DeviceAttributes, 0};
+
+// Keys typed ahead of the answer come before it, in legacy bytes; none is
+// lost and neither part of the answer is read as a key.
+TEST(KeyDecoderReplies, EachTerminalsAnswerToTheHandshake) {
+    struct Answer {
+        const char* terminal;
+        std::string bytes;
+        std::vector<TerminalReply> replies;
+    };
+    const Answer answers[] = {
+        {"kitty", kKittyAnswer, {{TerminalReply::Kind::KeyboardFlags, 0}, kDeviceAttributes}},
+        {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {kDeviceAttributes}},
+        {"tmux", "\x1b[?1;2c", {kDeviceAttributes}},
+        {"alacritty", "\x1b[?6c", {kDeviceAttributes}},
+    };
+    for (const Answer& answer : answers) {
+        KeyDecoder decoder;
+        decoder.feed("a\x1b[A", 0);
+        decoder.feed(answer.bytes, 1);
+        decoder.feed("b\x1b[1;5D", 2);
+        EXPECT_THAT(drain(decoder), ElementsAre('a', 0, 72, 'b', 0, 115)) << answer.terminal;
+        EXPECT_THAT(takeReplies(decoder), ElementsAreArray(answer.replies)) << answer.terminal;
+    }
+}
+
+// Over a slow link an answer may arrive in pieces further apart than a key's
+// sequence ever is; its tail must still not be read as keys.
+TEST(KeyDecoderReplies, AnAnswerSplitByASlowLinkIsStillOneAnswer) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[?1;", 0);
+    decoder.expire(KeyDecoder::kReplyTimeoutMs - 1);
+    decoder.feed("2c", KeyDecoder::kReplyTimeoutMs - 1);
+    EXPECT_FALSE(decoder.hasKey());
+    EXPECT_THAT(takeReplies(decoder), ElementsAre(kDeviceAttributes));
+
+    KeyDecoder cut;
+    cut.feed("\x1b[?1", 0);
+    EXPECT_EQ(cut.deadline(), KeyDecoder::kReplyTimeoutMs);
+    cut.expire(KeyDecoder::kReplyTimeoutMs);
+    cut.feed("x", KeyDecoder::kReplyTimeoutMs);
+    EXPECT_THAT(drain(cut), ElementsAre('x'));
+}
+
+TEST(KeyDecoderReplies, FlagsAfterThePush) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[?31u", 0);
+    EXPECT_THAT(takeReplies(decoder), ElementsAre(TerminalReply{TerminalReply::Kind::KeyboardFlags, 31}));
+    EXPECT_FALSE(decoder.hasKey());
+}
+
+// Only a terminal that answered the keyboard query has its key reports read
+// as such; the same bytes from any other stay legacy forms.
+TEST(KeyDecoderReplies, KeyReportsOnlyAfterTheKeyboardAnswer) {
+    const std::string ctrlA = "\x1b[97;5u";
+    KeyDecoder legacy;
+    legacy.feed("\x1b[?1;2c" + ctrlA, 0);
+    EXPECT_THAT(drain(legacy), IsEmpty());
+
+    KeyDecoder reporting;
+    reporting.feed(kKittyAnswer + ctrlA, 0);
+    EXPECT_THAT(drain(reporting), ElementsAre(1));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
+#include "text/key_event.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include "text/key_event.hpp"
 
 namespace quadrelo {
 namespace {
@@ -62,6 +63,7 @@ struct Case {
     std::string name;
     Events events;
     std::vector<int> codes;  // as READKEY hands them out: an extended key as 0, then its code
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<Case> cases() {

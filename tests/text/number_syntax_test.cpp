@@ -61,7 +61,7 @@ TEST(NumberSyntaxSigned, LongTokensNeitherWrapNorOverflow) {
     EXPECT_EQ(parseSignedToken("-" + std::string(250, '0') + "2147483648"), INT32_MIN);
     EXPECT_EQ(parseSignedToken("$" + std::string(240, '0') + "FFFFFFFF"), -1);
     EXPECT_EQ(parseSignedToken(std::string(254, '9')), nullopt);
-    EXPECT_EQ(parseSignedToken("$" + std::string(253, 'F')), nullopt);
+    EXPECT_EQ(parseSignedToken(std::string("$").append(253, 'F')), nullopt);
     // 2^64 + 5: a 64-bit accumulator that wrapped would read 5.
     EXPECT_EQ(parseSignedToken("18446744073709551621"), nullopt);
     EXPECT_EQ(parseSignedToken("$10000000000000005"), nullopt);
@@ -269,11 +269,17 @@ private:
 
     std::string randomNumeral(bool wideExponent = false) {
         std::string s = sign() + std::string(pick(3) == 0 ? pick(5) : 0, '0') + randomDigits(pick(32));
-        if (pick(3) != 0) s += "." + std::string(pick(3) == 0 ? pick(30) : 0, '0') + randomDigits(pick(32));
+        if (pick(3) != 0) {
+            s += '.';
+            s.append(pick(3) == 0 ? pick(30) : 0, '0');
+            s += randomDigits(pick(32));
+        }
         if (pick(3) != 0) {
             const unsigned range = wideExponent ? 700 : 40;
             const int e = static_cast<int>(pick(2 * range + 1)) - static_cast<int>(range);
-            s += (pick(2) ? "e" : "E") + std::string(e >= 0 && pick(2) ? "+" : "") + std::to_string(e);
+            s += pick(2) ? 'e' : 'E';
+            if (e >= 0 && pick(2)) s += '+';
+            s += std::to_string(e);
         }
         return s;
     }
