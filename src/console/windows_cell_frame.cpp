@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/view.hpp"
+
 namespace quadrelo {
 
 void CellFrame::resize(int columns, int rows) {
@@ -13,10 +15,7 @@ void CellFrame::resize(int columns, int rows) {
 void CellFrame::placeView(const TextWindow& window) {
     const int cols = areaCols_ > 0 ? std::min(areaCols_, window.width()) : window.width();
     const int rows = areaRows_ > 0 ? std::min(areaRows_, window.height()) : window.height();
-    int offCol = std::clamp(offCol_, window.col() - cols, window.col() - 1);
-    int offRow = std::clamp(offRow_, window.row() - rows, window.row() - 1);
-    offCol = std::clamp(offCol, 0, window.width() - cols);
-    offRow = std::clamp(offRow, 0, window.height() - rows);
+    const auto [offCol, offRow] = followCursor(window, cols, rows, {offCol_, offRow_});
     if (cols != viewCols_ || rows != viewRows_ || offCol != offCol_ || offRow != offRow_) forget();
     viewCols_ = cols;
     viewRows_ = rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "console/platform_terminal.hpp"
 #include "console/windows_key_record.hpp"
@@ -268,7 +269,7 @@ InputEvent WindowsTerminal::readRecords(int timeoutMs) {
     InputEvent event;
     const std::int64_t deadline = nowMs() + std::max(timeoutMs, 0);
     while (keys_.empty()) {
-        if (sizeChanged()) {
+        if (std::exchange(resizeReported_, false) && sizeChanged()) {
             event.kind = InputEvent::Kind::RedrawAll;
             return event;
         }
@@ -301,9 +302,12 @@ InputEvent WindowsTerminal::readRecords(int timeoutMs) {
 }
 
 // Key records go through the key rules; every other record (mouse, focus,
-// menu, buffer size) gives no key. A buffer-size change is noticed by
-// sizeChanged(), which compares the visible area itself.
+// menu) gives nothing, but for a buffer-size record, after which
+// sizeChanged() compares the sizes themselves. (A console window that
+// shrinks over a larger buffer reports nothing: the console itself keeps the
+// cursor in view there.)
 void WindowsTerminal::take(const INPUT_RECORD& record) {
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resizeReported_ = true;
     if (record.EventType != KEY_EVENT) return;
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
     const ConsoleKeyRecord copy{.keyDown = key.bKeyDown != 0,

@@ -73,7 +73,8 @@ private:
     COORD cursor_{-1, -1};          // where the console's cursor was put last
     std::uint8_t startAttribute_ = 0x07;
     KeyRules rules_;
-    std::deque<Key> keys_;  // decoded from records already read
+    std::deque<Key> keys_;         // decoded from records already read
+    bool resizeReported_ = false;  // a buffer-size record came
     char bytes_[4096];
     DWORD bytesStart_ = 0;
     DWORD bytesEnd_ = 0;

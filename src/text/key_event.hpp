@@ -5,20 +5,20 @@
 // progress.
 //
 // The rules:
-// - Releases and presses of modifier keys give nothing, except the release of
-//   Alt that ends a keypad number. A repeat counts as a press.
-// - A press is extended when it types no character, when it is a key of the
-//   separate cursor block, keypad "/" or keypad Enter, or when left Alt is
-//   held; for its code Alt wins over Ctrl and Ctrl over Shift. Enter (main or
-//   keypad) gives 13 alone or with Shift and 10 with Ctrl; Shift+Tab is
-//   extended 15.
-// - While either Alt is held, the keypad's digit keys (Num Lock on or off)
-//   and the matching keys of the separate cursor block collect a number
-//   modulo 256, delivered as an ordinary code on the release of the last Alt
-//   held unless it is 0.
-// - An extended key gives its code from extendedCode() (key_codes.hpp). A
-//   key of no PC keyboard (scan code 0) that would be extended gives nothing:
-//   its code 0 would read as the start of another extended key.
+// 1. Releases and presses of modifier keys give nothing, except the release of
+//    Alt that ends a keypad number. A repeat counts as a press.
+// 2. A press is extended when it types no character, when it is a key of the
+//    separate cursor block, keypad "/" or keypad Enter, or when left Alt is
+//    held; for its code Alt wins over Ctrl and Ctrl over Shift. Enter (main or
+//    keypad) gives 13 alone or with Shift and 10 with Ctrl; Shift+Tab is
+//    extended 15.
+// 3. An extended key gives its code from extendedCode() (key_codes.hpp). A
+//    key of no PC keyboard (scan code 0) that would be extended gives nothing:
+//    its code 0 would read as the start of another extended key.
+// 4. While either Alt is held, the keypad's digit keys (Num Lock on or off)
+//    and the matching keys of the separate cursor block collect a number
+//    modulo 256, delivered as an ordinary code on the release of the last Alt
+//    held unless it is 0.
 
 #include <cstdint>
 #include <optional>

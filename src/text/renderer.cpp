@@ -6,6 +6,7 @@
 
 #include "text/escapes.hpp"
 #include "text/glyphs.hpp"
+#include "text/view.hpp"
 
 namespace quadrelo {
 
@@ -54,10 +55,7 @@ void Renderer::startOver(int termCols, int termRows) {
 bool Renderer::placeView(const TextWindow& window) {
     const int cols = std::min(terminalCols(window), window.width());
     const int rows = std::min(terminalRows(window), window.height());
-    int offCol = std::clamp(offCol_, window.col() - cols, window.col() - 1);
-    int offRow = std::clamp(offRow_, window.row() - rows, window.row() - 1);
-    offCol = std::clamp(offCol, 0, window.width() - cols);
-    offRow = std::clamp(offRow, 0, window.height() - rows);
+    const auto [offCol, offRow] = followCursor(window, cols, rows, {offCol_, offRow_});
     const bool same = cols == viewCols_ && rows == viewRows_ && offCol == offCol_ && offRow == offRow_;
     viewCols_ = cols;
     viewRows_ = rows;

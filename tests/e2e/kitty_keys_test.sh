@@ -146,7 +146,7 @@ press "$CTRL_L+$KP_ENTER"
 settle
 kitty_shows "1,2:" && fail "kitty: Ctrl+keypad Enter ended the line"
 press "$RETURN"
-expect_end "kitty: the line / and a line feed is no number" 217
+expect_end "kitty: the line / and a line feed is no number" "$kFailure"
 close_kitty
 
 start_in_kitty kitty
@@ -155,7 +155,7 @@ settle
 kitty_shows "Nazdar" && fail "kitty: right Alt+1 ended the program"
 press "$ALT_L+$ONE"
 wait_for_kitty_text "Nazdar :)" || fail "kitty: left Alt+1 showed no farewell"
-expect_end "kitty: left Alt+1" 0
+expect_end "kitty: left Alt+1" "$kFarewell"
 close_kitty
 
 start_in_kitty kitty
@@ -186,13 +186,13 @@ press "$B"
 press "$KP_DIVIDE"
 wait_for_kitty_text "1,1: /" || fail "tmux: keypad / did not type /"
 press "$CTRL_L+$KP_ENTER"
-expect_end "tmux: Ctrl+keypad Enter ends the line /" 217
+expect_end "tmux: Ctrl+keypad Enter ends the line /" "$kFailure"
 close_kitty
 
 start_in_kitty tmux
 press "$ALT_R+$ONE"
 wait_for_kitty_text "Nazdar :)" || fail "tmux: right Alt+1 showed no farewell"
-expect_end "tmux: right Alt+1" 0
+expect_end "tmux: right Alt+1" "$kFarewell"
 close_kitty
 
 start_in_kitty tmux

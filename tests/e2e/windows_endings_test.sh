@@ -14,7 +14,7 @@ wait_for_text "Zadaj rozmer matice" || fail "size prompt"
 keys -l zz
 keys Enter
 wait_for_exit || fail "the failure did not end the program"
-expect_eq "$(exit_status)" 217 "failure status"
+expect_eq "$(exit_status)" "$kFailure" "failure status"
 grep -q "^EInOutError: Invalid input" "$WORK/stderr" || fail "the failure report on standard error"
 grep -q "SETMATRIXSIZE" "$WORK/stderr" || fail "the report names the routine"
 expect_pane_usable

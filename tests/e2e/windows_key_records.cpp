@@ -1,6 +1,8 @@
 // Key records end to end: starts quadrelo.exe on a console of its own, writes
 // key records into that console's input as a keyboard would, and reads the
 // screen back through the console's own services.
+//   - The console starts yellow on blue: the first clearing of the screen
+//     keeps the console's blue background under white text (attribute 0x1F).
 //   - Left Alt held over keypad 9, 8 types "b" (98): matrix entry opens.
 //   - Sixteen elements typed on the main row and keypad Enter fill it, and
 //     "d" shows them.
@@ -62,6 +64,19 @@ bool waitFor(HANDLE output, const wchar_t* text) {
     return false;
 }
 
+// The attribute of the visible window's bottom-right cell, which the menu
+// leaves as the first clearing made it.
+bool expectLastCellAttribute(HANDLE output, WORD expected) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(output, &info);
+    WORD attribute = 0;
+    DWORD read = 0;
+    ReadConsoleOutputAttribute(output, &attribute, 1, {info.srWindow.Right, info.srWindow.Bottom}, &read);
+    if (attribute == expected) return true;
+    std::fprintf(stderr, "FAIL: the cleared screen's attribute is %#x, expected %#x\n", attribute, expected);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +87,8 @@ int main(int argc, char** argv) {
     std::string command = std::string("\"") + argv[1] + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USEFILLATTRIBUTE;
+    startup.dwFillAttribute = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY | BACKGROUND_BLUE;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
                         &startup, &process)) {
@@ -86,6 +103,8 @@ int main(int argc, char** argv) {
     HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     bool ok = waitFor(output, L"x) Koniec");
+    ok = ok && expectLastCellAttribute(output, FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY |
+                                                   BACKGROUND_BLUE);
 
     std::vector<INPUT_RECORD> alt98{key(true, VK_MENU, kAltScan, 0, LEFT_ALT_PRESSED | NUMLOCK_ON)};
     tap(alt98, VK_NUMPAD9, kKeypadScan[9], 0, LEFT_ALT_PRESSED | NUMLOCK_ON);
