@@ -17,6 +17,17 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// The control characters that keys type, as READKEY returns them and as a
+// terminal sends them.
+namespace ascii {
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kLineFeed = 10;  // Ctrl+Enter
+inline constexpr std::uint8_t kReturn = 13;    // Enter
+inline constexpr std::uint8_t kEscape = 27;
+inline constexpr std::uint8_t kDelete = 127;  // what most terminals send for Backspace
+}  // namespace ascii
+
 // Scan codes, set 1. The separate cursor block shares its codes with the
 // keypad keys that double as cursor keys, and keypad "/" and keypad Enter
 // share theirs with "/" and Enter; the keyboard tells them apart with an E0

@@ -11,9 +11,6 @@
 namespace quadrelo {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kDel = 0x7F;
 constexpr std::uint32_t kInvalidCharacter = 0xFFFD;
 
 constexpr Key ord(std::uint8_t code) { return Key{false, code}; }
@@ -121,7 +118,9 @@ std::optional<Named> tildeKey(int number) {
 // A key the terminal reports by its character code ("CSI 27;m;k~", "CSI k;m u"):
 // Tab, Enter, Backspace (either byte) and Escape.
 std::optional<Key> reportedKey(int code, int modifier, bool alt) {
-    if (code != '\t' && code != '\r' && code != kBackspace && code != kDel && code != kEsc) return std::nullopt;
+    if (code != ascii::kTab && code != ascii::kReturn && code != ascii::kBackspace && code != ascii::kDelete &&
+        code != ascii::kEscape)
+        return std::nullopt;
     const std::optional<TypedKey> key = keyTyping(static_cast<std::uint8_t>(code));
     std::optional<Modifiers> mods = modifiersFrom(modifier);
     if (!key || !mods) return std::nullopt;
@@ -205,7 +204,7 @@ std::optional<Key> altKey(std::uint8_t byte) {
 Key ordinaryKey(std::uint8_t byte) {
     // NUL is Ctrl+2; an ordinary 0 would start an extended key.
     if (byte == 0) return Key{true, extended::kCtrl2};
-    if (byte == kDel || byte == kBackspace) return ord(kBackspace);
+    if (byte == ascii::kDelete || byte == ascii::kBackspace) return ord(ascii::kBackspace);
     return ord(byte);
 }
 
@@ -336,7 +335,7 @@ void KeyDecoder::process(std::uint8_t byte) {
 
 void KeyDecoder::ground(std::uint8_t byte) {
     alt_ = false;
-    if (byte == kEsc) {
+    if (byte == ascii::kEscape) {
         state_ = State::Escape;
     } else if (byte >= 0x80) {
         startUtf8(byte);
@@ -346,7 +345,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
 }
 
 void KeyDecoder::afterEscape(std::uint8_t byte) {
-    if (byte == kEsc) {
+    if (byte == ascii::kEscape) {
         state_ = State::EscapeEscape;
     } else if (byte == '[') {
         startSequence(State::Csi);
@@ -369,7 +368,7 @@ void KeyDecoder::afterEscapeEscape(std::uint8_t byte) {
         alt_ = true;
         return;
     }
-    emit(altKey(kEsc));
+    emit(altKey(ascii::kEscape));
     state_ = State::Ground;
     ground(byte);
 }
@@ -523,8 +522,8 @@ void KeyDecoder::resolvePending() {
     const bool bare = !alt_ && params_.length == 0;
     switch (state_) {
         case State::Ground: break;
-        case State::Escape: emit(ord(kEsc)); break;
-        case State::EscapeEscape: emit(altKey(kEsc)); break;
+        case State::Escape: emit(ord(ascii::kEscape)); break;
+        case State::EscapeEscape: emit(altKey(ascii::kEscape)); break;
         case State::Csi:
             if (bare) emit(altKey('['));
             break;

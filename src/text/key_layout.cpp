@@ -8,12 +8,6 @@
 namespace quadrelo {
 namespace {
 
-constexpr std::uint8_t kBackspaceByte = 8;
-constexpr std::uint8_t kTabByte = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kReturn = 13;
-constexpr std::uint8_t kEscapeByte = 27;
-constexpr std::uint8_t kDelete = 127;
 constexpr std::uint8_t kControlOffset = 64;  // Ctrl+A is 'A' - 64
 
 struct KeyCharacters {
@@ -72,15 +66,15 @@ std::uint8_t controlCharacter(std::uint8_t typed) {
 
 std::optional<TypedKey> keyTyping(std::uint8_t character) {
     switch (character) {
-        case kBackspaceByte:
-        case kDelete: return TypedKey{scan::kBackspace, false, false};
-        case kTabByte: return TypedKey{scan::kTab, false, false};
-        case kLineFeed: return TypedKey{scan::kEnter, false, true};
-        case kReturn: return TypedKey{scan::kEnter, false, false};
-        case kEscapeByte: return TypedKey{scan::kEscape, false, false};
+        case ascii::kBackspace:
+        case ascii::kDelete: return TypedKey{scan::kBackspace, false, false};
+        case ascii::kTab: return TypedKey{scan::kTab, false, false};
+        case ascii::kLineFeed: return TypedKey{scan::kEnter, false, true};
+        case ascii::kReturn: return TypedKey{scan::kEnter, false, false};
+        case ascii::kEscape: return TypedKey{scan::kEscape, false, false};
         default: break;
     }
-    if (character == 0 || character > kDelete) return std::nullopt;
+    if (character == 0 || character > ascii::kDelete) return std::nullopt;
     if (character < ' ') {
         std::optional<TypedKey> key = printableKey(lowerCase(static_cast<std::uint8_t>(character + kControlOffset)));
         if (key) key->ctrl = true;
@@ -99,7 +93,7 @@ std::uint8_t typedCharacter(const PcKey& key, bool shift, bool ctrl) {
         case scan::kSpace:
         case scan::kBackspace:  // a DEL would only be typed into the line
         case scan::kEscape: return character;
-        case scan::kEnter: return kLineFeed;
+        case scan::kEnter: return ascii::kLineFeed;
         default: return controlCharacter(character);
     }
 }

@@ -8,12 +8,9 @@ namespace quadrelo {
 
 namespace {
 
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kCtrlS = 19;
 constexpr std::uint8_t kCtrlY = 25;
 constexpr std::uint8_t kCtrlZ = 26;
-constexpr std::uint8_t kEscape = 27;
 
 }  // namespace
 
@@ -23,7 +20,7 @@ std::optional<std::string> LineEditor::feed(std::uint8_t code) {
         extended(code);
         return std::nullopt;
     }
-    if (code == kEnter) return finish();
+    if (code == ascii::kReturn) return finish();
     key(code);
     return std::nullopt;
 }
@@ -31,9 +28,9 @@ std::optional<std::string> LineEditor::feed(std::uint8_t code) {
 void LineEditor::key(std::uint8_t code) {
     switch (code) {
         case 0: extendedNext_ = true; break;
-        case kBackspace:
+        case ascii::kBackspace:
         case kCtrlS: backspace(); break;
-        case kEscape:
+        case ascii::kEscape:
         case kCtrlY: clearAll(); break;
         case kCtrlZ: break;
         default: type(code); break;
