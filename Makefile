@@ -92,10 +92,12 @@ windows:
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo
 
 # The unit and session tests, a reduced differential run and the Windows
-# end-to-end tests, all under Wine.
+# end-to-end tests, all under Wine. A fresh machine has no Wine prefix yet:
+# wineboot makes it once, before the tests that start Wine side by side.
 test-windows: windows
 	cmake -S . -B $(WINDOWS_BUILD) -DQUADRELO_DIFFERENTIAL=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
+	WINEDEBUG=-all wineboot -i
 	WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 	WINEDEBUG=-all wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 

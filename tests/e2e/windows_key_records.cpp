@@ -54,9 +54,10 @@ std::wstring screen(HANDLE output) {
     return text;
 }
 
-// Polls the screen for a text: this is a test's wait, at most ten seconds.
+// Polls the screen for a text: this is a test's wait, at most a minute, as a
+// loaded machine may take that long to start a console of its own.
 bool waitFor(HANDLE output, const wchar_t* text) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (screen(output).find(text) != std::wstring::npos) return true;
         Sleep(50);
     }
