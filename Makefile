@@ -93,12 +93,13 @@ windows:
 
 # The unit and session tests, a reduced differential run and the Windows
 # end-to-end tests, all under Wine. A fresh machine has no Wine prefix yet:
-# wineboot makes it once, before the tests that start Wine side by side.
+# wineboot makes it once. The tests run one at a time: two consoles of one
+# Wine server in two terminals at once give back each other's tty modes.
 test-windows: windows
 	cmake -S . -B $(WINDOWS_BUILD) -DQUADRELO_DIFFERENTIAL=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
 	WINEDEBUG=-all wineboot -i
-	WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1
 	WINEDEBUG=-all wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random

@@ -98,7 +98,15 @@ int main(int argc, char** argv) {
     }
     // The child's console becomes this program's, to write into and read from.
     FreeConsole();
-    for (int i = 0; i < 100 && !AttachConsole(process.dwProcessId); ++i) Sleep(50);
+    // Wine makes the new console's window first, which a loaded machine may
+    // take a while to do; the same minute as every other wait here.
+    bool attached = false;
+    for (int i = 0; i < 1200 && !(attached = AttachConsole(process.dwProcessId)); ++i) Sleep(50);
+    if (!attached) {
+        std::fprintf(stderr, "FAIL: cannot attach to the program's console (%lu)\n", GetLastError());
+        TerminateProcess(process.hProcess, 1);
+        return 1;
+    }
     HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
     HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -9,5 +9,14 @@ command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; fini
 HELPER="$(dirname "$BIN")/quadrelo_key_records.exe"
 [ -f "$HELPER" ] || { echo "SKIP: $HELPER has not been built"; finish; exit 0; }
 
-WINEDEBUG=-all timeout 120 xvfb-run -a wine "$HELPER" "$BIN" </dev/null >"$WORK/out" 2>&1 || fail "key records: $(cat "$WORK/out")"
+# A Wine prefix of its own, so a Wine server of its own: the default one, kept
+# alive a moment by the other Windows tests, holds a desktop without this
+# display, on which no console window of its own can open. A server left from
+# an earlier run holds a display that is gone, so it is ended first.
+export WINEPREFIX
+WINEPREFIX="$(cd "$(dirname "$BIN")" && pwd)/wine-display"
+wineserver -k >/dev/null 2>&1 || true
+WINEDEBUG=-all timeout 300 xvfb-run -a sh -c 'wineboot -i >/dev/null 2>&1; wine "$0" "$1"' "$HELPER" "$BIN" \
+    </dev/null >"$WORK/out" 2>&1 || fail "key records: $(cat "$WORK/out")"
+wineserver -k >/dev/null 2>&1 || true
 finish
