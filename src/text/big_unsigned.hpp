@@ -7,9 +7,9 @@
 #include <cassert>
 #include <cstdint>
 
-namespace quadrelo {
+#include "text/uint128.hpp"
 
-__extension__ typedef unsigned __int128 Uint128;
+namespace quadrelo {
 
 // 21 limbs hold the exact value of any double scaled by the powers of ten
 // the texts use (below 1300 bits), so the slow paths never allocate.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "text/big_unsigned.hpp"
+#include "text/digit_lanes.hpp"
 #include "text/powers_of_ten.hpp"
 
 namespace quadrelo {
@@ -185,52 +186,6 @@ Scaled scale(const Binary& b, int q, bool bigIntegerOnly) {
     return scaleExact(b, q, s.whole);
 }
 
-// The eight digits of n < 10^8 as ASCII, first digit in the lowest byte, all
-// lanes at once: 4+4 digits in 32-bit lanes, then 2+2 in 16-bit lanes, then
-// 1+1 in bytes. Each multiply-shift divides exactly in its range (a / 100 for
-// a < 10000, b / 10 for b < 100) and the masks discard what the neighbouring
-// lane spills over. One wide store instead of eight narrow ones.
-std::uint64_t eightDigits(std::uint32_t n) {
-    assert(n < 100000000);
-    std::uint64_t v = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
-    const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
-    v = hundreds | ((v - hundreds * 100) << 16);
-    const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000FULL;
-    v = tens | ((v - tens * 10) << 8);
-    return v + 0x3030303030303030ULL;
-}
-
-static_assert(std::endian::native == std::endian::little, "digits are stored lowest byte first");
-
-// n < 10^17 as exactly 17 digits.
-void writeSeventeen(std::uint64_t n, char* out) {
-    assert(n < kTen17);
-    const std::uint64_t high = n / 100000000;  // 9 digits
-    const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(high % 100000000));
-    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
-    out[0] = static_cast<char>('0' + high / 100000000);
-    std::memcpy(out + 1, &middle, 8);
-    std::memcpy(out + 9, &low, 8);
-}
-
-constexpr std::array<std::uint64_t, 18> makePowersOfTen64() {
-    std::array<std::uint64_t, 18> p{};
-    std::uint64_t v = 1;
-    for (auto& entry : p) {
-        entry = v;
-        v *= 10;
-    }
-    return p;
-}
-constexpr auto kTens = makePowersOfTen64();
-
-// The number of decimal digits of 0 < n < 10^17: bit_width * log10(2) is
-// that number or one less.
-int decimalLength(std::uint64_t n) {
-    const int estimate = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
-    return estimate + (n >= kTens[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
-
 // A value whose exact decimal expansion is short: x = digits / 10^decimals
 // with digits below 10^17, so that S is those digits (zeros appended to 17)
 // and nothing is rounded. Whole numbers below 10^17, what people type, and
@@ -257,24 +212,23 @@ std::optional<ShortDecimal> shortForm(const Binary& b) {
     return ShortDecimal{n, k};
 }
 
-// One named result, so it is built in the caller's storage.
-DecimalDigits generate(double v, bool bigIntegerOnly) {
+// S as an integer, and whether it was rounded up.
+struct Significand {
+    std::uint64_t digits;  // 10^16 <= digits < 10^17, or 0 for zero
+    int exponent;
+    bool roundedUp;
+};
+
+Significand significand(double v, bool bigIntegerOnly) {
     assert(std::isfinite(v));
-    DecimalDigits d;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    if ((bits << 1) == 0) {
-        d.count = 0;
-        d.exponent = 1;
-        return d;
-    }
+    if ((bits << 1) == 0) return {0, 1, false};
     const Binary b = decompose(bits);
     if (!bigIntegerOnly) {
         if (const auto exact = shortForm(b)) {
             const int length = decimalLength(exact->digits);
-            writeSeventeen(exact->digits * kTens[static_cast<std::size_t>(17 - length)], d.digits);
-            d.count = 17;
-            d.exponent = length - exact->decimals;
-            return d;
+            return {exact->digits * kPowersOfTen64[static_cast<std::size_t>(17 - length)],
+                    length - exact->decimals, false};
         }
     }
     // 2^(52+exp2) <= x, so this never exceeds P and falls short by at most one.
@@ -296,16 +250,23 @@ DecimalDigits generate(double v, bool bigIntegerOnly) {
     const bool up =
         s.fraction == Fraction::aboveHalf || (s.fraction == Fraction::half && (s.whole & 1) != 0);
     const std::uint64_t n = s.whole + (up ? 1 : 0);
-    if (n == kTen17) {
-        d.digits[0] = '1';
-        d.count = 1;
-        d.exponent = p + 1;
+    // A carry out of the first digit: 10^17 is "1" one decade up.
+    if (n == kTen17) return {kTen17 / 10, p + 1, true};
+    return {n, p, up};
+}
+
+// One named result, so it is built in the caller's storage.
+DecimalDigits generate(double v, bool bigIntegerOnly) {
+    const Significand s = significand(v, bigIntegerOnly);
+    DecimalDigits d;
+    d.exponent = s.exponent;
+    if (s.digits == 0) {
+        d.count = 0;
         return d;
     }
-    writeSeventeen(n, d.digits);
+    writeSeventeen(s.digits, d.digits);
     d.count = 17;
-    d.exponent = p;
-    if (up) {
+    if (s.roundedUp) {
         while (d.digits[d.count - 1] == '0') --d.count;
     }
     return d;
@@ -316,5 +277,10 @@ DecimalDigits generate(double v, bool bigIntegerOnly) {
 DecimalDigits decimalDigits(double v) { return generate(v, false); }
 
 DecimalDigits decimalDigitsByBigInteger(double v) { return generate(v, true); }
+
+SeventeenDigits seventeenDigits(double v) {
+    const Significand s = significand(v, false);
+    return {s.digits, s.exponent};
+}
 
 }  // namespace quadrelo

@@ -2,6 +2,8 @@
 // The leading decimal digits of a binary64 value, taken from its exact value.
 // Every real-number text of the program is built on these digits.
 
+#include <cstdint>
+
 namespace quadrelo {
 
 // S and P of a finite value x = |v|:
@@ -16,6 +18,14 @@ struct DecimalDigits {
     int count;        // 0 for zero, else 1..17
     int exponent;     // P
 };
+
+// S as one integer, its trailing zeros kept: 10^16 <= digits < 10^17 with
+// P as above, or 0 with P = 1 for zero. v must be finite.
+struct SeventeenDigits {
+    std::uint64_t digits;
+    int exponent;
+};
+SeventeenDigits seventeenDigits(double v);
 
 // Fast and exact: fixed-width integer arithmetic with an exact big-integer
 // fallback for the values the fast path cannot decide. v must be finite.

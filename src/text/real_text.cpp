@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/decimal_digits.hpp"
+#include "text/digit_lanes.hpp"
 #include "text/scaled_fixed_text.hpp"
 
 namespace quadrelo {
@@ -77,6 +78,18 @@ char* copy(char* p, const char* from, int n) {
     return p + n;
 }
 
+// "E", the exponent's sign and three digits; returns the end.
+char* writeExponent(char* p, int exponent) {
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    assert(magnitude <= 324);  // three digits hold every binary64 exponent
+    p[0] = 'E';
+    p[1] = exponent < 0 ? '-' : '+';
+    p[2] = static_cast<char>('0' + magnitude / 100);
+    p[3] = static_cast<char>('0' + magnitude / 10 % 10);
+    p[4] = static_cast<char>('0' + magnitude % 10);
+    return p + 5;
+}
+
 // Exponential form with `mantissaDigits` digits: " d.dddE+xxx".
 void appendExponential(std::string& out, DecimalDigits d, bool negative, int mantissaDigits,
                        int width) {
@@ -92,14 +105,7 @@ void appendExponential(std::string& out, DecimalDigits d, bool negative, int man
         p = copy(p, d.digits + 1, shown);
         p = fill(p, '0', mantissaDigits - 1 - shown);
     }
-    *p++ = 'E';
-    const int exponent = d.exponent - 1;
-    *p++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    assert(magnitude <= 324);  // three digits hold every binary64 exponent
-    *p++ = static_cast<char>('0' + magnitude / 100);
-    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-    *p++ = static_cast<char>('0' + magnitude % 10);
+    p = writeExponent(p, d.exponent - 1);
     appendPadded(out, buffer, static_cast<int>(p - buffer), width);
 }
 
@@ -146,20 +152,13 @@ void appendNearFixed(std::string& out, const DecimalDigits& d, bool negative, in
 }
 
 // The default form: every one of its 24 characters has its place.
-void appendDefaultDigits(std::string& out, const DecimalDigits& d, bool negative) {
-    const DigitWindow digits(d);
+void appendDefaultDigits(std::string& out, SeventeenDigits s, bool negative) {
     char buffer[kDefaultWidth];
     buffer[0] = negative ? '-' : ' ';
-    buffer[1] = *digits.at(0);
+    writeSeventeen(s.digits, buffer + 2);
+    buffer[1] = buffer[2];
     buffer[2] = '.';
-    std::memcpy(buffer + 3, digits.at(1), kDefaultDigits - 1);
-    const int exponent = d.exponent - 1;
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    buffer[19] = 'E';
-    buffer[20] = exponent < 0 ? '-' : '+';
-    buffer[21] = static_cast<char>('0' + magnitude / 100);
-    buffer[22] = static_cast<char>('0' + magnitude / 10 % 10);
-    buffer[23] = static_cast<char>('0' + magnitude % 10);
+    writeExponent(buffer + 19, s.exponent - 1);
     out.append(buffer, kDefaultWidth);
 }
 
@@ -230,7 +229,7 @@ void appendDefaultText(std::string& out, double v) {
         appendNonFinite(out, v, kDefaultWidth);
         return;
     }
-    appendDefaultDigits(out, decimalDigits(v), std::signbit(v));
+    appendDefaultDigits(out, seventeenDigits(v), std::signbit(v));
 }
 
 std::string defaultText(double v) {

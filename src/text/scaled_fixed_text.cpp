@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/digit_lanes.hpp"
 #include "text/powers_of_ten.hpp"
 
 namespace quadrelo {
@@ -21,9 +22,11 @@ constexpr double kMaxScaled = 140737488355328.0;
 
 // The digits of S past the kept ones, read as a fraction t, round up from
 // 0.5, and from 0.5 - 2 * 10^(1 - n) when there are n >= 4 of them ("4 9...9
-// [89] x"): never below 0.498. Fractions near those points, and near 0 and 1
-// where the rounding of S itself could carry, are left to the digits; a small
-// absolute gap keeps the decision clear of the rounding of the thresholds.
+// [89] x"): never below 0.498. Only a fraction of y near those points is left
+// to the digits; a small absolute gap keeps the decision clear of the
+// rounding of the thresholds. Anywhere else y and the scaled value of S round
+// to the same whole number, on whichever side of it the margin lets S fall:
+// S just below the whole number n rounds up to n, S just above it down to n.
 constexpr double kSurelyDown = 0.4979;
 constexpr double kSurelyUp = 0.5001;
 
@@ -56,10 +59,12 @@ char* writeDigits(char* end, std::uint64_t& r, int count) {
 char* writeScaled(char* end, std::uint64_t r, int k) {
     char* p = writeDigits(end, r, k);
     if (k > 0) *--p = '.';
-    do {
-        p = writeDigits(p, r, r >= 10 ? 2 : 1);
-    } while (r != 0);
-    return p;
+    if (r < 100) return writeDigits(p, r, r >= 10 ? 2 : 1);
+    // Longer whole parts in sixteen digits at once, the leading zeros
+    // left out of the text.
+    const int length = decimalLength(r);
+    writeSixteen(r, p - 16);
+    return p - length;
 }
 
 }  // namespace
@@ -73,22 +78,11 @@ bool appendScaledFixedText(std::string& out, double v, int width, int k) {
     const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
     const double fraction = y - static_cast<double>(static_cast<std::int64_t>(whole));  // exact
     const double margin = y * kMargin;
-    std::uint64_t r = whole;
-    if (fraction == 0) {
-        // Exact only when x is whole: then so is y, and S holds it exactly.
-        if (static_cast<double>(static_cast<std::int64_t>(x)) != x) return false;
-    } else if (fraction < kSurelyDown - margin) {
-        // With a whole part the rounding of S could borrow from it; without
-        // one S stays at or above zero, which rounds down to zero all the same.
-        if (whole != 0 && fraction < margin) return false;
-    } else if (fraction >= kSurelyUp + margin && fraction < 1 - margin) {
-        r = whole + 1;
-    } else {
-        return false;
-    }
+    if (fraction >= kSurelyDown - margin && fraction < kSurelyUp + margin) return false;
+    const std::uint64_t r = whole + (fraction >= 0.5 ? 1 : 0);
     // The text with up to kMaxPad spaces before it, composed for one append.
     constexpr int kMaxPad = 24;
-    constexpr int kMaxLength = 1 + 16 + 1 + kMaxScaledDecimals;
+    constexpr int kMaxLength = 1 + 15 + 1 + kMaxScaledDecimals;  // r <= 2^47 has at most 15 digits
     char buffer[kMaxPad + kMaxLength];
     char* const end = buffer + sizeof buffer;
     char* p = writeScaled(end, r, k);

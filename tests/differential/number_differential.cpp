@@ -94,12 +94,17 @@ std::string halfwayToken(Random& rng) {
 }
 
 // Value and layout for a fixed text: any magnitude, with display widths and
-// decimals mostly, any width and decimals now and then.
+// decimals mostly, any width and decimals now and then. Typed values such as
+// 2.675 or 0.3, shown with few decimals, scale to just below, on or just
+// above a whole number or a half.
 std::string checkFixed(Random& rng) {
-    const int kind = below(rng, 4);
-    const double v = kind == 0 ? samples::anyValue(rng) : kind == 1 ? samples::displayValue(rng) : samples::fixedValue(rng);
+    const int kind = below(rng, 5);
+    const double v = kind == 0   ? samples::anyValue(rng)
+                     : kind == 1 ? samples::displayValue(rng)
+                     : kind == 2 ? std::strtod(samples::typedToken(rng).c_str(), nullptr)
+                                 : samples::fixedValue(rng);
     const int width = below(rng, 4) == 0 ? below(rng, 31) : 8;
-    const int decimals = below(rng, 8) == 0 ? below(rng, 256) : below(rng, 21);
+    const int decimals = kind == 2 ? below(rng, 9) : below(rng, 8) == 0 ? below(rng, 256) : below(rng, 21);
     const std::string got = fixedText(v, width, decimals);
     const std::string want = slow_texts::referenceFixed(v, slow_texts::referenceDigits(v), width, decimals);
     if (got == want) return {};
