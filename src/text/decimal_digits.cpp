@@ -116,16 +116,15 @@ bool scaleFast(const Binary& b, int q, Scaled& out) {
     const int highShift = shift - 64;
     assert(highShift > 0 && highShift < 64);
     const std::uint64_t whole = static_cast<std::uint64_t>(high >> highShift);
-    const Uint128 fraction =
-        ((high & ((Uint128{1} << highShift) - 1)) << 64) | static_cast<std::uint64_t>(low);
+    const Uint128 fraction = ((high & ((Uint128{1} << highShift) - 1)) << 64) | static_cast<std::uint64_t>(low);
     const Uint128 one = Uint128{1} << shift;
     const Uint128 half = one >> 1;
     out.whole = whole;
     if (q >= 0 && q <= kLastExactPowerOfTen) {
-        out.fraction = fraction == 0      ? Fraction::zero
-                       : fraction < half  ? Fraction::belowHalf
-                       : fraction == half ? Fraction::half
-                                          : Fraction::aboveHalf;
+        out.fraction = fraction == 0 ? Fraction::zero
+            : fraction < half        ? Fraction::belowHalf
+            : fraction == half       ? Fraction::half
+                                     : Fraction::aboveHalf;
         return true;
     }
     const Uint128 error = b.mantissa;
@@ -212,14 +211,7 @@ std::optional<ShortDecimal> shortForm(const Binary& b) {
     return ShortDecimal{n, k};
 }
 
-// S as an integer, and whether it was rounded up.
-struct Significand {
-    std::uint64_t digits;  // 10^16 <= digits < 10^17, or 0 for zero
-    int exponent;
-    bool roundedUp;
-};
-
-Significand significand(double v, bool bigIntegerOnly) {
+SeventeenDigits significand(double v, bool bigIntegerOnly) {
     assert(std::isfinite(v));
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     if ((bits << 1) == 0) return {0, 1, false};
@@ -227,8 +219,8 @@ Significand significand(double v, bool bigIntegerOnly) {
     if (!bigIntegerOnly) {
         if (const auto exact = shortForm(b)) {
             const int length = decimalLength(exact->digits);
-            return {exact->digits * kPowersOfTen64[static_cast<std::size_t>(17 - length)],
-                    length - exact->decimals, false};
+            return {exact->digits * kPowersOfTen64[static_cast<std::size_t>(17 - length)], length - exact->decimals,
+                    false};
         }
     }
     // 2^(52+exp2) <= x, so this never exceeds P and falls short by at most one.
@@ -243,12 +235,11 @@ Significand significand(double v, bool bigIntegerOnly) {
         const bool exact = s.fraction == Fraction::zero;
         s.whole /= 10;
         s.fraction = r > 5 || (r == 5 && !exact) ? Fraction::aboveHalf
-                     : r == 5                    ? Fraction::half
-                     : r == 0 && exact           ? Fraction::zero
+            : r == 5                             ? Fraction::half
+            : r == 0 && exact                    ? Fraction::zero
                                                  : Fraction::belowHalf;
     }
-    const bool up =
-        s.fraction == Fraction::aboveHalf || (s.fraction == Fraction::half && (s.whole & 1) != 0);
+    const bool up = s.fraction == Fraction::aboveHalf || (s.fraction == Fraction::half && (s.whole & 1) != 0);
     const std::uint64_t n = s.whole + (up ? 1 : 0);
     // A carry out of the first digit: 10^17 is "1" one decade up.
     if (n == kTen17) return {kTen17 / 10, p + 1, true};
@@ -257,7 +248,7 @@ Significand significand(double v, bool bigIntegerOnly) {
 
 // One named result, so it is built in the caller's storage.
 DecimalDigits generate(double v, bool bigIntegerOnly) {
-    const Significand s = significand(v, bigIntegerOnly);
+    const SeventeenDigits s = significand(v, bigIntegerOnly);
     DecimalDigits d;
     d.exponent = s.exponent;
     if (s.digits == 0) {
@@ -278,9 +269,6 @@ DecimalDigits decimalDigits(double v) { return generate(v, false); }
 
 DecimalDigits decimalDigitsByBigInteger(double v) { return generate(v, true); }
 
-SeventeenDigits seventeenDigits(double v) {
-    const Significand s = significand(v, false);
-    return {s.digits, s.exponent};
-}
+SeventeenDigits seventeenDigits(double v) { return significand(v, false); }
 
 }  // namespace quadrelo

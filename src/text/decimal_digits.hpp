@@ -20,10 +20,12 @@ struct DecimalDigits {
 };
 
 // S as one integer, its trailing zeros kept: 10^16 <= digits < 10^17 with
-// P as above, or 0 with P = 1 for zero. v must be finite.
+// P as above, or 0 with P = 1 for zero; and whether rounding to 17 digits
+// went up (then S ends at its last digit that is not zero). v must be finite.
 struct SeventeenDigits {
     std::uint64_t digits;
     int exponent;
+    bool roundedUp;
 };
 SeventeenDigits seventeenDigits(double v);
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/uint128.hpp"
+
 namespace quadrelo {
 
 static_assert(std::endian::native == std::endian::little, "digits are stored lowest byte first");
@@ -61,6 +63,39 @@ inline int decimalLength(std::uint64_t n) {
     assert(n < kPowersOfTen64[17]);
     const int estimate = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
     return estimate + (n >= kPowersOfTen64[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// n / 10^k for n < 2^57 (every integer of 17 digits) and 0 <= k <= 17, by a
+// multiplication: (n * multiplier) >> (64 + shift) with multiplier =
+// ceil(2^(64 + shift) / 10^k) and 2^shift <= 10^k. The quotient is exact when
+// n times the multiplier's excess over 2^(64 + shift) / 10^k stays below
+// 1 / 10^k, which the table checks for every entry.
+inline constexpr std::uint64_t kMaxDividend = std::uint64_t{1} << 57;
+inline constexpr int kMaxDivisorExponent = 17;
+
+struct ReciprocalOfPowerOfTen {
+    std::uint64_t multiplier;
+    int shift;
+};
+
+inline constexpr std::array<ReciprocalOfPowerOfTen, kMaxDivisorExponent + 1> kReciprocalsOfPowersOfTen = [] {
+    std::array<ReciprocalOfPowerOfTen, kMaxDivisorExponent + 1> table{};  // 10^0 is left to the caller
+    for (int k = 1; k <= kMaxDivisorExponent; ++k) {
+        const std::uint64_t d = kPowersOfTen64[static_cast<std::size_t>(k)];
+        const int shift = static_cast<int>(std::bit_width(d)) - 1;
+        const Uint128 two = Uint128{1} << (64 + shift);
+        const Uint128 multiplier = (two + d - 1) / d;
+        if (multiplier >> 64 != 0 || (multiplier * d - two) * kMaxDividend >= two) throw "inexact reciprocal";
+        table[static_cast<std::size_t>(k)] = {static_cast<std::uint64_t>(multiplier), shift};
+    }
+    return table;
+}();
+
+inline std::uint64_t dividedByPowerOfTen(std::uint64_t n, int k) {
+    assert(n < kMaxDividend && k >= 0 && k <= kMaxDivisorExponent);
+    const ReciprocalOfPowerOfTen& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(k)];
+    const auto quotient = static_cast<std::uint64_t>((static_cast<Uint128>(n) * r.multiplier) >> 64) >> r.shift;
+    return k == 0 ? n : quotient;
 }
 
 }  // namespace quadrelo

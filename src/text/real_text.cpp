@@ -91,8 +91,7 @@ char* writeExponent(char* p, int exponent) {
 }
 
 // Exponential form with `mantissaDigits` digits: " d.dddE+xxx".
-void appendExponential(std::string& out, DecimalDigits d, bool negative, int mantissaDigits,
-                       int width) {
+void appendExponential(std::string& out, DecimalDigits d, bool negative, int mantissaDigits, int width) {
     assert(mantissaDigits >= 1 && mantissaDigits <= kDefaultDigits);
     roundToDigits(d, mantissaDigits);
     char buffer[48];
@@ -179,8 +178,7 @@ void appendDefaultDigits(std::string& out, SeventeenDigits s, bool negative) {
     if (length > kMaxTextLength) {
         // Rare (beyond about 10^38): the unrounded digits are generated again
         // rather than kept in a copy on every call.
-        appendExponential(out, decimalDigits(v), negative,
-                          std::max(2, std::min(kDefaultDigits, width - 7)), width);
+        appendExponential(out, decimalDigits(v), negative, std::max(2, std::min(kDefaultDigits, width - 7)), width);
         return;
     }
     if (p >= -kWindowBefore && p <= kDefaultDigits && k <= kWindowAfter - kDefaultDigits) {

@@ -1,5 +1,6 @@
 #include "text/scaled_fixed_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,19 @@ char* writeDigits(char* end, std::uint64_t& r, int count) {
 // The text of r with k decimals, written backwards from `end`: the last k
 // digits of r after the point, at least one digit before it.
 char* writeScaled(char* end, std::uint64_t r, int k) {
-    char* p = writeDigits(end, r, k);
+    char* p = end;
+    if (k <= 2) {
+        p = writeDigits(end, r, k);
+    } else {
+        // More decimals in sixteen digits at once, with zeros before them
+        // (r has at most 15 digits).
+        const int divisor = std::min(k, kMaxDivisorExponent);
+        const std::uint64_t whole = dividedByPowerOfTen(r, divisor);
+        std::memcpy(end - 24, &kEightZeros, 8);
+        writeSixteen(r - whole * kPowersOfTen64[static_cast<std::size_t>(divisor)], end - 16);
+        p = end - k;
+        r = whole;
+    }
     if (k > 0) *--p = '.';
     if (r < 100) return writeDigits(p, r, r >= 10 ? 2 : 1);
     // Longer whole parts in sixteen digits at once, the leading zeros

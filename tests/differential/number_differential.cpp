@@ -99,17 +99,17 @@ std::string halfwayToken(Random& rng) {
 // above a whole number or a half.
 std::string checkFixed(Random& rng) {
     const int kind = below(rng, 5);
-    const double v = kind == 0   ? samples::anyValue(rng)
-                     : kind == 1 ? samples::displayValue(rng)
-                     : kind == 2 ? std::strtod(samples::typedToken(rng).c_str(), nullptr)
-                                 : samples::fixedValue(rng);
+    const double v = kind == 0 ? samples::anyValue(rng)
+        : kind == 1            ? samples::displayValue(rng)
+        : kind == 2            ? std::strtod(samples::typedToken(rng).c_str(), nullptr)
+                               : samples::fixedValue(rng);
     const int width = below(rng, 4) == 0 ? below(rng, 31) : 8;
     const int decimals = kind == 2 ? below(rng, 9) : below(rng, 8) == 0 ? below(rng, 256) : below(rng, 21);
     const std::string got = fixedText(v, width, decimals);
     const std::string want = slow_texts::referenceFixed(v, slow_texts::referenceDigits(v), width, decimals);
     if (got == want) return {};
     return "fixed " + show(v) + " w=" + std::to_string(width) + " d=" + std::to_string(decimals) + ": \"" + got +
-           "\", reference \"" + want + "\"";
+        "\", reference \"" + want + "\"";
 }
 
 std::string checkDefault(Random& rng) {
@@ -119,7 +119,7 @@ std::string checkDefault(Random& rng) {
     const std::string digits(d.digits, static_cast<std::size_t>(d.count));
     if (digits != exact.s || d.exponent != exact.p) {
         return "digits of " + show(v) + ": " + digits + " P=" + std::to_string(d.exponent) + ", reference " + exact.s +
-               " P=" + std::to_string(exact.p);
+            " P=" + std::to_string(exact.p);
     }
     const std::string got = defaultText(v);
     const std::string want = slow_texts::referenceDefault(v, exact);
@@ -133,7 +133,9 @@ struct Class {
 };
 
 std::vector<Class> classes() {
-    const auto reading = [](std::string (*make)(Random&)) { return [make](Random& rng) { return checkToken(make(rng)); }; };
+    const auto reading = [](std::string (*make)(Random&)) {
+        return [make](Random& rng) { return checkToken(make(rng)); };
+    };
     return {
         {"read typed", reading(samples::typedToken)},
         {"read 17 digits", reading(samples::seventeenDigitToken)},
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261213;
     const int threads = argc > 3 ? std::max(1, std::atoi(argv[3])) : 2;
     const std::string only = argc > 4 ? argv[4] : "";  // run just the classes whose name holds this
-    slow_texts::referenceDigits(1e-300);  // fills the reference's tables before the threads share them
+    slow_texts::referenceDigits(1e-300);               // fills the reference's tables before the threads share them
     slow_texts::referenceDigits(1e300);
     long long bad = 0;
     std::uint64_t classSeed = seed;
