@@ -15,15 +15,27 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quadrelo::bench {
 
-// One implementation: `run(i)` handles value i of the class and returns a few
-// bits of its result, which are summed so that no work can be left out.
+// One implementation, made from a function that handles value i of the class
+// and returns a few bits of its result, which are summed so that no work can
+// be left out. The loop over the class is compiled around that function, so
+// that a round makes one indirect call rather than one per value: the time is
+// the implementation's, not the call's.
 struct Contender {
+    template <typename PerValue>
+    Contender(std::string name_, PerValue perValue)
+        : name(std::move(name_)), runAll([f = std::move(perValue)](std::size_t count) mutable {
+              std::uint64_t sink = 0;
+              for (std::size_t i = 0; i < count; ++i) sink += f(i);
+              return sink;
+          }) {}
+
     std::string name;
-    std::function<std::uint64_t(std::size_t)> run;
+    std::function<std::uint64_t(std::size_t)> runAll;  // values 0 .. count - 1
 };
 
 inline constexpr int kRounds = 31;
@@ -40,7 +52,7 @@ inline std::vector<double> medianNanosecondsPerValue(const std::vector<Contender
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t c = 0; c < contenders.size(); ++c) {
             const double start = threadNanoseconds();
-            for (std::size_t i = 0; i < count; ++i) sink += contenders[c].run(i);
+            sink += contenders[c].runAll(count);
             samples[c].push_back((threadNanoseconds() - start) / static_cast<double>(count));
         }
     }

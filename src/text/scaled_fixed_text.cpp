@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/digit_lanes.hpp"
+#include "text/fixed_move.hpp"
 #include "text/powers_of_ten.hpp"
 
 namespace quadrelo {
@@ -66,8 +67,14 @@ char* writeScaled(char* end, std::uint64_t r, int k) {
         // (r has at most 15 digits).
         const int divisor = std::min(k, kMaxDivisorExponent);
         const std::uint64_t whole = dividedByPowerOfTen(r, divisor);
-        std::memcpy(end - 24, &kEightZeros, 8);
-        writeSixteen(r - whole * kPowersOfTen64[static_cast<std::size_t>(divisor)], end - 16);
+        const std::uint64_t decimals = r - whole * kPowersOfTen64[static_cast<std::size_t>(divisor)];
+        if (k <= 8) {
+            const std::uint64_t eight = eightDigits(static_cast<std::uint32_t>(decimals));
+            std::memcpy(end - 8, &eight, 8);
+        } else {
+            std::memcpy(end - 24, &kEightZeros, 8);
+            writeSixteen(decimals, end - 16);
+        }
         p = end - k;
         r = whole;
     }
@@ -96,8 +103,9 @@ bool appendScaledFixedText(std::string& out, double v, int width, int k) {
     // The text with up to kMaxPad spaces before it, composed for one append.
     constexpr int kMaxPad = 24;
     constexpr int kMaxLength = 1 + 15 + 1 + kMaxScaledDecimals;  // r <= 2^47 has at most 15 digits
-    char buffer[kMaxPad + kMaxLength];
-    char* const end = buffer + sizeof buffer;
+    constexpr std::size_t kMove = kMaxPad + kMaxLength + 1;
+    char buffer[2 * kMove];  // the move reads on past the text's end
+    char* const end = buffer + kMove;
     char* p = writeScaled(end, r, k);
     if (std::signbit(v)) *--p = '-';
     const int length = static_cast<int>(end - p);
@@ -105,7 +113,7 @@ bool appendScaledFixedText(std::string& out, double v, int width, int k) {
     if (pad > kMaxPad) out.append(static_cast<std::size_t>(pad - kMaxPad), ' ');
     std::memset(p - kMaxPad, ' ', kMaxPad);
     if (pad > 0) p -= pad < kMaxPad ? pad : kMaxPad;
-    out.append(p, static_cast<std::size_t>(end - p));
+    appendByFixedMove<kMove>(out, p, static_cast<std::size_t>(end - p));
     return true;
 }
 
