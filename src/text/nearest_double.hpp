@@ -19,8 +19,8 @@ namespace quadrelo {
 namespace detail {
 // The product P of the normalised w with the table's significand of 10^q:
 // 192 bits, p2 the highest word. The low half of c adds less than 2^64 to
-// the words below p2, so it is only taken in where it could carry into p2
-// or where the lower words must be known exactly.
+// the words below p2, so it is only taken in where a carry into p2 would
+// matter or where the lower words must be known exactly.
 struct Product {
     std::uint64_t p2, p1, p0;
     bool complete;
@@ -36,52 +36,59 @@ inline void complete(Product& p, std::uint64_t m, const PowerOfTen& c) {
     if (p.complete) return;
     const Uint128 low = static_cast<Uint128>(m) * c.low;
     const Uint128 high = ((static_cast<Uint128>(p.p2) << 64) | p.p1) + (low >> 64);
-    p = {static_cast<std::uint64_t>(high >> 64), static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(low), true};
+    p = {static_cast<std::uint64_t>(high >> 64), static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(low),
+         true};
 }
 
 // The exact value is X = m * 10^q * 2^-lz = (P + err) * 2^f, with
 // 0 <= err < m < 2^64 (err = 0 when the power is exact). X is rounded at bit
 // s of P: 53 bits for a normal result, the bits above 2^-1074 for a subnormal
-// one. Those bits all lie in p2, so the error can only move them through a
-// carry out of p1, which needs p1 all ones; it changes the rounding only if
-// the bits of p2 below bit s then sit just under the halfway point or just
-// under the next double. An inexact power never gives a tie: its error is
-// above zero.
+// one. Those bits all lie in p2. What lies below p2 (the low half of c's
+// product, and err) can only add a carry of one to it, which moves the
+// rounding only when the bits of p2 below bit s sit just under the halfway
+// point or just under the next double; only then is the low product taken
+// in, and the rounding read again. An inexact power never gives a tie: its
+// error is above zero.
 inline std::optional<double> byPowerTable(std::uint64_t w, std::int64_t q) {
     const int lz = std::countl_zero(w);
     const std::uint64_t m = w << lz;
     const PowerOfTen& c = powerOfTen(static_cast<int>(q));
     Product p = multiplyHigh(m, c);
-    if (p.p1 > ~m) complete(p, m, c);
-    const int top = 190 + static_cast<int>(p.p2 >> 63);  // P's highest bit; m and c each have their top bit set
-    const int f = c.exp2 - lz;
-    const int e = top + f;  // 2^e <= X < 2^(e+1)
-    if (e > 1023) return std::numeric_limits<double>::infinity();
-    const bool normal = e >= -1022;
-    const int s = normal ? top - 52 : -1074 - f;
-    // X < 2^(192 + f): from s = 193 on that is below half the smallest
-    // subnormal; at 192 it may be just above it, which the exact reader decides.
-    if (s > 192) return 0.0;
-    if (s == 192) return std::nullopt;
-    const int shift = s - 128;  // 10..63
-    const std::uint64_t mantissa = p.p2 >> shift;
-    const std::uint64_t below = p.p2 & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    bool up = below >= half;
-    if (q >= 0 && q <= kLastExactPowerOfTen) {
-        if (below == half) {
+    for (;;) {
+        const int top = 190 + static_cast<int>(p.p2 >> 63);  // P's highest bit; m and c each have their top bit set
+        const int f = c.exp2 - lz;
+        const int e = top + f;  // 2^e <= X < 2^(e+1)
+        if (e > 1023) return std::numeric_limits<double>::infinity();
+        const bool normal = e >= -1022;
+        const int s = normal ? top - 52 : -1074 - f;
+        // X < 2^(192 + f): from s = 193 on that is below half the smallest
+        // subnormal; at 192 it may be just above it, which the exact reader decides.
+        if (s > 192) return 0.0;
+        if (s == 192) return std::nullopt;
+        const int shift = s - 128;  // 10..63
+        const std::uint64_t mantissa = p.p2 >> shift;
+        const std::uint64_t below = p.p2 & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        const bool exactPower = q >= 0 && q <= kLastExactPowerOfTen;
+        const bool nearEdge = below == half - 1 || below == 2 * half - 1 || (exactPower && below == half);
+        if (nearEdge && !p.complete) {
             complete(p, m, c);
-            if (p.p1 == 0 && p.p0 == 0) up = (mantissa & 1) != 0;  // a tie
+            continue;
         }
-    } else if (p.p1 == ~std::uint64_t{0} && (below == half - 1 || below == 2 * half - 1)) {
-        return std::nullopt;
+        bool up = below >= half;
+        if (exactPower) {
+            if (below == half && p.p1 == 0 && p.p0 == 0) up = (mantissa & 1) != 0;  // a tie
+        } else if (nearEdge && p.p1 == ~std::uint64_t{0}) {
+            return std::nullopt;  // err could still carry
+        }
+        const std::uint64_t rounded = mantissa + (up ? 1 : 0);
+        // A carry out of the 53 bits, or out of the subnormal range, lands in
+        // the exponent field as it should; past the largest double it makes
+        // infinity.
+        const std::uint64_t bits =
+            normal ? (static_cast<std::uint64_t>(e + 1023) << 52) + rounded - (std::uint64_t{1} << 52) : rounded;
+        return std::bit_cast<double>(bits);
     }
-    const std::uint64_t rounded = mantissa + (up ? 1 : 0);
-    // A carry out of the 53 bits, or out of the subnormal range, lands in the
-    // exponent field as it should; past the largest double it makes infinity.
-    const std::uint64_t bits =
-        normal ? (static_cast<std::uint64_t>(e + 1023) << 52) + rounded - (std::uint64_t{1} << 52) : rounded;
-    return std::bit_cast<double>(bits);
 }
 
 }  // namespace detail
