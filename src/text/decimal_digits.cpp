@@ -46,42 +46,6 @@ struct Scaled {
     Fraction fraction;
 };
 
-constexpr std::uint64_t kPowersOfFive[] = {1ULL,
-                                           5ULL,
-                                           25ULL,
-                                           125ULL,
-                                           625ULL,
-                                           3125ULL,
-                                           15625ULL,
-                                           78125ULL,
-                                           390625ULL,
-                                           1953125ULL,
-                                           9765625ULL,
-                                           48828125ULL,
-                                           244140625ULL,
-                                           1220703125ULL,
-                                           6103515625ULL,
-                                           30517578125ULL,
-                                           152587890625ULL,
-                                           762939453125ULL,
-                                           3814697265625ULL,
-                                           19073486328125ULL,
-                                           95367431640625ULL,
-                                           476837158203125ULL,
-                                           2384185791015625ULL};
-
-// A wrong entry would make a value that is not a decimal tie look like one.
-constexpr bool isPowerOfFiveTable() {
-    BigUnsigned power(1);
-    for (const std::uint64_t entry : kPowersOfFive) {
-        if (power.size != 1 || power.limb[0] != entry) return false;
-        power.multiplySmall(5);
-    }
-    return true;
-}
-static_assert(isPowerOfFiveTable());
-static_assert(sizeof kPowersOfFive / sizeof kPowersOfFive[0] == 23);
-
 constexpr BigUnsigned powerOfFive(int n) {
     BigUnsigned power(1);
     for (int i = 0; i < n; ++i) power.multiplySmall(5);
@@ -95,7 +59,7 @@ static_assert(powerOfFive(27).size == 1 && powerOfFive(27).limb[0] == kFiveTo27)
 bool isInteger(const Binary& b, int q) {
     if (q >= 0) return b.trailingZeros + b.exp2 + q >= 0;
     const int n = -q;
-    return n <= 22 && b.mantissa % kPowersOfFive[n] == 0 && b.trailingZeros + b.exp2 - n >= 0;
+    return n <= 22 && b.mantissa % kPowersOfFive[static_cast<std::size_t>(n)] == 0 && b.trailingZeros + b.exp2 - n >= 0;
 }
 
 // The fast path: the 128-bit power gives y exactly when it is exact itself
@@ -207,7 +171,7 @@ std::optional<ShortDecimal> shortForm(const Binary& b) {
     const int k = -t;
     if (k > 22) return std::nullopt;
     std::uint64_t n = 0;
-    if (__builtin_mul_overflow(odd, kPowersOfFive[k], &n) || n >= kTen17) return std::nullopt;
+    if (__builtin_mul_overflow(odd, kPowersOfFive[static_cast<std::size_t>(k)], &n) || n >= kTen17) return std::nullopt;
     return ShortDecimal{n, k};
 }
 

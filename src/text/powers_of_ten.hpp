@@ -36,6 +36,17 @@ constexpr std::array<double, 23> makeExactPowersOfTen() {
 }
 inline constexpr std::array<double, 23> kExactPowersOfTen = makeExactPowersOfTen();
 
+// 5^0 .. 5^22, the odd part of each of those powers of ten.
+inline constexpr std::array<std::uint64_t, 23> kPowersOfFive = [] {
+    std::array<std::uint64_t, 23> p{};
+    std::uint64_t v = 1;
+    for (auto& entry : p) {
+        entry = v;
+        v *= 5;
+    }
+    return p;
+}();
+
 extern const std::array<PowerOfTen, kMaxPowerOfTen - kMinPowerOfTen + 1> kPowersOfTen;
 
 inline const PowerOfTen& powerOfTen(int q) { return kPowersOfTen[static_cast<std::size_t>(q - kMinPowerOfTen)]; }

@@ -1,6 +1,7 @@
 #include "text/scaled_fixed_text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "text/digit_lanes.hpp"
 #include "text/fixed_move.hpp"
 #include "text/powers_of_ten.hpp"
+#include "text/uint128.hpp"
 
 namespace quadrelo {
 namespace {
@@ -64,7 +66,7 @@ char* writeScaled(char* end, std::uint64_t r, int k) {
         p = writeDigits(end, r, k);
     } else {
         // More decimals in sixteen digits at once, with zeros before them
-        // (r has at most 15 digits).
+        // (r has at most 16 digits).
         const int divisor = std::min(k, kMaxDivisorExponent);
         const std::uint64_t whole = dividedByPowerOfTen(r, divisor);
         const std::uint64_t decimals = r - whole * kPowersOfTen64[static_cast<std::size_t>(divisor)];
@@ -87,22 +89,58 @@ char* writeScaled(char* end, std::uint64_t r, int k) {
     return p - length;
 }
 
+// Past kMaxScaled the rounding of y itself leaves too wide a margin, and up
+// to 10^16 the product is taken exactly instead: |v| = m * 2^e with m < 2^53,
+// and 10^k = 5^k * 2^k with 5^k < 2^52, so m * 5^k fits 128 bits and
+// y = m * 5^k * 2^(e + k). Then the scaled value of S stands within half a
+// unit of y's 17th digit, at most 0.05, and only fractions within 1/16 of one
+// half are left to the digits. Returns r, or 0 to leave the text to them (y
+// is at least 2^47 here, so r is never 0).
+constexpr std::uint64_t kMaxExactWhole = 9999999999999998;  // so that r stays below 10^16
+
+std::uint64_t exactlyRounded(double v, int k) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
+    const std::uint64_t m = (bits & (kHidden - 1)) | kHidden;  // y >= 2^47 makes v normal
+    const int t = static_cast<int>((bits >> 52) & 0x7ff) - 1075 + k;
+    const Uint128 product = static_cast<Uint128>(m) * kPowersOfFive[static_cast<std::size_t>(k)];
+    if (t >= 0) {
+        // A whole number, of at least 53 bits times 2^t.
+        if (t > 10 || (product << t) > kMaxExactWhole) return 0;
+        return static_cast<std::uint64_t>(product << t);
+    }
+    const int shift = -t;  // below 59, as y >= 2^47 and m * 5^k < 2^105
+    const Uint128 whole = product >> shift;
+    if (whole > kMaxExactWhole) return 0;
+    const Uint128 fraction = product & ((Uint128{1} << shift) - 1);
+    const Uint128 half = Uint128{1} << (shift - 1);
+    const Uint128 band = half >> 3;
+    if (fraction + band >= half && fraction < half + band) return 0;
+    return static_cast<std::uint64_t>(whole) + (fraction >= half ? 1 : 0);
+}
+
 }  // namespace
 
 bool appendScaledFixedText(std::string& out, double v, int width, int k) {
     if (k > kMaxScaledDecimals) return false;
     const double x = std::fabs(v);
     const double y = x * kExactPowersOfTen[static_cast<std::size_t>(k)];
-    if (!(y < kMaxScaled)) return false;
-    // Signed conversions: one instruction each, and y < 2^47 fits.
-    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
-    const double fraction = y - static_cast<double>(static_cast<std::int64_t>(whole));  // exact
-    const double margin = y * kMargin;
-    if (fraction >= kSurelyDown - margin && fraction < kSurelyUp + margin) return false;
-    const std::uint64_t r = whole + (fraction >= 0.5 ? 1 : 0);
+    std::uint64_t r = 0;
+    if (y < kMaxScaled) {
+        // Signed conversions: one instruction each, and y < 2^47 fits.
+        const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
+        const double fraction = y - static_cast<double>(static_cast<std::int64_t>(whole));  // exact
+        const double margin = y * kMargin;
+        if (fraction >= kSurelyDown - margin && fraction < kSurelyUp + margin) return false;
+        r = whole + (fraction >= 0.5 ? 1 : 0);
+    } else {
+        if (!(y < 1e16)) return false;  // also Inf and Nan
+        r = exactlyRounded(v, k);
+        if (r == 0) return false;
+    }
     // The text with up to kMaxPad spaces before it, composed for one append.
     constexpr int kMaxPad = 24;
-    constexpr int kMaxLength = 1 + 15 + 1 + kMaxScaledDecimals;  // r <= 2^47 has at most 15 digits
+    constexpr int kMaxLength = 1 + 16 + 1 + kMaxScaledDecimals;  // r < 10^16
     constexpr std::size_t kMove = kMaxPad + kMaxLength + 1;
     char buffer[2 * kMove];  // the move reads on past the text's end
     char* const end = buffer + kMove;
