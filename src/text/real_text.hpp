@@ -15,7 +15,9 @@ namespace quadrelo {
 // away ("-0.00").
 std::string fixedText(double v, int width, int decimals);
 
-// The same text appended to `out`; allocates only if `out` must grow.
+// The same text appended to `out`; allocates only if `out` lacks room for the
+// text or for 65 more characters (a short text is copied in one move of that
+// fixed size, then cut back).
 void appendFixedText(std::string& out, double v, int width, int decimals);
 
 // Default form: sign character ('-' or space), 17 significant digits as
