@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/powers_of_ten.hpp"
 #include "text/uint128.hpp"
 
 namespace quadrelo {
@@ -46,16 +47,6 @@ inline void writeSeventeen(std::uint64_t n, char* out) {
     out[0] = static_cast<char>('0' + n / 10000000000000000ULL);
     writeSixteen(n % 10000000000000000ULL, out + 1);
 }
-
-inline constexpr std::array<std::uint64_t, 18> kPowersOfTen64 = [] {
-    std::array<std::uint64_t, 18> p{};
-    std::uint64_t v = 1;
-    for (auto& entry : p) {
-        entry = v;
-        v *= 10;
-    }
-    return p;
-}();
 
 // The number of decimal digits of n < 10^17, none for 0: bit_width * log10(2)
 // is that number or one less.

@@ -24,28 +24,26 @@ constexpr int kMinPowerOfTen = -342;
 constexpr int kMaxPowerOfTen = 345;
 constexpr int kLastExactPowerOfTen = 55;
 
-// 10^0 .. 10^22, every one a double exactly (5^22 is below 2^53).
-constexpr std::array<double, 23> makeExactPowersOfTen() {
-    std::array<double, 23> p{};
-    double v = 1;
-    for (double& entry : p) {
+// base^0 .. base^(N - 1), each a product of exact steps in T.
+template <typename T, std::size_t N>
+constexpr std::array<T, N> powersOf(T base) {
+    std::array<T, N> p{};
+    T v = 1;
+    for (T& entry : p) {
         entry = v;
-        v *= 10;
+        v *= base;
     }
     return p;
 }
-inline constexpr std::array<double, 23> kExactPowersOfTen = makeExactPowersOfTen();
+
+// 10^0 .. 10^22, every one a double exactly (5^22 is below 2^53).
+inline constexpr std::array<double, 23> kExactPowersOfTen = powersOf<double, 23>(10);
 
 // 5^0 .. 5^22, the odd part of each of those powers of ten.
-inline constexpr std::array<std::uint64_t, 23> kPowersOfFive = [] {
-    std::array<std::uint64_t, 23> p{};
-    std::uint64_t v = 1;
-    for (auto& entry : p) {
-        entry = v;
-        v *= 5;
-    }
-    return p;
-}();
+inline constexpr std::array<std::uint64_t, 23> kPowersOfFive = powersOf<std::uint64_t, 23>(5);
+
+// 10^0 .. 10^17, as integers: the powers below every 17-digit integer.
+inline constexpr std::array<std::uint64_t, 18> kPowersOfTen64 = powersOf<std::uint64_t, 18>(10);
 
 extern const std::array<PowerOfTen, kMaxPowerOfTen - kMinPowerOfTen + 1> kPowersOfTen;
 
