@@ -23,9 +23,9 @@ void CellFrame::placeView(const TextWindow& window) {
     offRow_ = offRow;
 }
 
-const Cell& CellFrame::shownAt(int viewCol, int viewRow) const {
-    return shown_[static_cast<std::size_t>(viewRow - 1) * static_cast<std::size_t>(viewCols_) +
-                  static_cast<std::size_t>(viewCol - 1)];
+std::size_t CellFrame::shownIndex(int viewCol, int viewRow) const {
+    return static_cast<std::size_t>(viewRow - 1) * static_cast<std::size_t>(viewCols_) +
+           static_cast<std::size_t>(viewCol - 1);
 }
 
 CellBlock CellFrame::frame(const TextWindow& window) {
@@ -38,7 +38,7 @@ CellBlock CellFrame::frame(const TextWindow& window) {
     for (int r = 1; r <= viewRows_; ++r) {
         for (int c = 1; c <= viewCols_; ++c) {
             const Cell& cell = window.at(offCol_ + c, offRow_ + r);
-            if (known && cell == shownAt(c, r)) continue;
+            if (known && cell == shown_[shownIndex(c, r)]) continue;
             block.left = std::min(block.left, c);
             block.right = std::max(block.right, c);
             block.top = std::min(block.top, r);
@@ -48,8 +48,7 @@ CellBlock CellFrame::frame(const TextWindow& window) {
     if (block.right == 0) return CellBlock{};
     for (int r = block.top; r <= block.bottom; ++r) {
         for (int c = block.left; c <= block.right; ++c) {
-            shown_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(viewCols_) + static_cast<std::size_t>(c - 1)] =
-                window.at(offCol_ + c, offRow_ + r);
+            shown_[shownIndex(c, r)] = window.at(offCol_ + c, offRow_ + r);
         }
     }
     // From view cells to window cells, and where they go.

@@ -10,6 +10,7 @@
 // cursor needs, as the terminal renderer does. Pure: it decides, it writes
 // nothing.
 
+#include <cstddef>
 #include <vector>
 
 #include "text/text_window.hpp"
@@ -46,7 +47,7 @@ public:
 
 private:
     void placeView(const TextWindow& window);
-    const Cell& shownAt(int viewCol, int viewRow) const;
+    std::size_t shownIndex(int viewCol, int viewRow) const;
 
     int areaCols_ = 0;  // 0: the window's own size
     int areaRows_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/glyphs.hpp"
+
 namespace quadrelo {
 
 namespace {
@@ -12,8 +14,6 @@ bool has(const ConsoleKeyRecord& record, std::uint32_t bits) { return (record.co
 
 }  // namespace
 
-std::uint8_t windowCharacter(char16_t unit) { return unit <= 0xFF ? static_cast<std::uint8_t>(unit) : '?'; }
-
 std::optional<RawKeyEvent> rawKeyEvent(const ConsoleKeyRecord& record) {
     if (isLowSurrogate(record.character)) return std::nullopt;
     RawKeyEvent event;
@@ -21,7 +21,7 @@ std::optional<RawKeyEvent> rawKeyEvent(const ConsoleKeyRecord& record) {
     // Set-1 scan codes fit a byte; the E0 prefix is the enhanced flag.
     event.scanCode = static_cast<std::uint8_t>(record.virtualScanCode & 0xFF);
     event.enhanced = has(record, key_state::kEnhanced);
-    event.character = record.character == 0 ? 0 : windowCharacter(record.character);
+    event.character = record.character == 0 ? 0 : typedByte(record.character);
     event.modifiers.shift = has(record, key_state::kShift);
     event.modifiers.ctrl = has(record, key_state::kLeftCtrl | key_state::kRightCtrl);
     event.modifiers.leftAlt = has(record, key_state::kLeftAlt);

@@ -42,8 +42,4 @@ std::optional<RawKeyEvent> rawKeyEvent(const ConsoleKeyRecord& record);
 // and appends the keys they give.
 void translateRecord(KeyRules& rules, const ConsoleKeyRecord& record, std::deque<Key>& keys);
 
-// The window's byte for a typed UTF-16 unit: Latin-1 as itself, anything
-// beyond it as "?", just as the terminal's key decoder reads UTF-8.
-std::uint8_t windowCharacter(char16_t unit);
-
 }  // namespace quadrelo

@@ -111,11 +111,15 @@ BOOL WINAPI onControlEvent(DWORD) {
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
+// The size of the console window: the part of the buffer it shows.
+int shownColumns(const CONSOLE_SCREEN_BUFFER_INFO& info) { return info.srWindow.Right - info.srWindow.Left + 1; }
+int shownRows(const CONSOLE_SCREEN_BUFFER_INFO& info) { return info.srWindow.Bottom - info.srWindow.Top + 1; }
+
 bool visibleArea(int& columns, int& rows) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!console.screenIsConsole || !GetConsoleScreenBufferInfo(console.output, &info)) return false;
-    columns = info.srWindow.Right - info.srWindow.Left + 1;
-    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    columns = shownColumns(info);
+    rows = shownRows(info);
     return columns > 0 && rows > 0;
 }
 
@@ -150,8 +154,8 @@ WindowsTerminal::WindowsTerminal() : input_(GetStdHandle(STD_INPUT_HANDLE)) {
     takeOver();
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (console.screenIsConsole && GetConsoleScreenBufferInfo(console.output, &info)) {
-        columns_ = shownColumns_ = info.srWindow.Right - info.srWindow.Left + 1;
-        rows_ = shownRows_ = info.srWindow.Bottom - info.srWindow.Top + 1;
+        columns_ = shownColumns_ = shownColumns(info);
+        rows_ = shownRows_ = shownRows(info);
         origin_ = {info.srWindow.Left, info.srWindow.Top};
         placeArea(info);
     }
@@ -242,8 +246,8 @@ void WindowsTerminal::setTitle(std::string_view text) {
 bool WindowsTerminal::sizeChanged() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!console.screenIsConsole || !GetConsoleScreenBufferInfo(console.output, &info)) return false;
-    const int cols = info.srWindow.Right - info.srWindow.Left + 1;
-    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    const int cols = shownColumns(info);
+    const int rows = shownRows(info);
     if (cols == shownColumns_ && rows == shownRows_ && info.dwSize.X == bufferSize_.X && info.dwSize.Y == bufferSize_.Y) {
         return false;
     }

@@ -16,4 +16,10 @@ constexpr bool showsAsItself(std::uint8_t ch) { return ch >= 32 && ch < 127; }
 // The UTF-8 bytes for one cell character (1 to 3 bytes).
 std::string_view glyph(std::uint8_t ch);
 
+// The byte a typed character becomes in the window: Latin-1 as itself,
+// anything past it "?", for which the window has no byte.
+constexpr std::uint8_t typedByte(std::uint32_t codePoint) {
+    return codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?';
+}
+
 }  // namespace quadrelo

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <limits>
 
+#include "text/glyphs.hpp"
 #include "text/key_event.hpp"
 #include "text/key_layout.hpp"
 
@@ -76,10 +77,15 @@ constexpr std::array<PcKey, 28> kNamedKeys = {{
 
 const PcKey& pcKeyOf(Named key) { return kNamedKeys[static_cast<std::size_t>(key)]; }
 
-std::optional<Key> resolve(std::optional<Named> key, std::optional<Modifiers> mods, bool alt) {
-    if (!key || !mods) return std::nullopt;
+// A key with the modifiers of its sequence, and Alt when ESC came first.
+std::optional<Key> resolve(const PcKey& key, std::optional<Modifiers> mods, bool alt) {
+    if (!mods) return std::nullopt;
     mods->alt = mods->alt || alt;
-    return pressed(pcKeyOf(*key), *mods);
+    return pressed(key, *mods);
+}
+
+std::optional<Key> resolve(std::optional<Named> key, std::optional<Modifiers> mods, bool alt) {
+    return key ? resolve(pcKeyOf(*key), mods, alt) : std::nullopt;
 }
 
 Named functionKeyNumber(int n) { return static_cast<Named>(static_cast<int>(Named::F1) + n - 1); }
@@ -122,10 +128,7 @@ std::optional<Key> reportedKey(int code, int modifier, bool alt) {
         code != ascii::kEscape)
         return std::nullopt;
     const std::optional<TypedKey> key = keyTyping(static_cast<std::uint8_t>(code));
-    std::optional<Modifiers> mods = modifiersFrom(modifier);
-    if (!key || !mods) return std::nullopt;
-    mods->alt = mods->alt || alt;
-    return pressed(PcKey{key->scanCode}, *mods);
+    return key ? resolve(PcKey{key->scanCode}, modifiersFrom(modifier), alt) : std::nullopt;
 }
 
 using Params = KeyDecoder::Params;
@@ -502,7 +505,7 @@ void KeyDecoder::inUtf8(std::uint8_t byte) {
 
 void KeyDecoder::emitCharacter(std::uint32_t codePoint) {
     if (alt_) return;  // Alt with a character outside ASCII has no code
-    emit(ord(codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?'));
+    emit(ord(typedByte(codePoint)));
 }
 
 void KeyDecoder::startSequence(State state) {

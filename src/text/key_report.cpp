@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/glyphs.hpp"
 #include "text/key_layout.hpp"
 
 namespace quadrelo {
@@ -21,7 +22,6 @@ constexpr int kLastAscii = 0x7F;
 // Where the protocol's codes of keys without a character lie.
 constexpr int kFirstPrivateUse = 0xE000;
 constexpr int kLastPrivateUse = 0xF8FF;
-constexpr std::uint8_t kNoCharacterHere = '?';  // for a code point past 255
 
 // The protocol's private-use codes of the keys a PC keyboard has, from the
 // first keypad key on.
@@ -68,10 +68,6 @@ std::optional<PcKey> mainBlockKey(int code) {
     return PcKey{key->scanCode};
 }
 
-std::uint8_t characterOf(int codePoint) {
-    return codePoint >= 0 && codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : kNoCharacterHere;
-}
-
 // Text that is no control character; a key's own character stands for the
 // others.
 bool isPrintable(int codePoint) {
@@ -80,8 +76,8 @@ bool isPrintable(int codePoint) {
 
 // The character a key types, as a PC console reports it with the key.
 std::uint8_t typed(const KeyReport& report, bool shift, bool ctrl) {
-    if (isPrintable(report.text)) return characterOf(report.text);
-    if (shift && !ctrl && isPrintable(report.shiftedCode)) return characterOf(report.shiftedCode);
+    if (isPrintable(report.text)) return typedByte(static_cast<std::uint32_t>(report.text));
+    if (shift && !ctrl && isPrintable(report.shiftedCode)) return typedByte(static_cast<std::uint32_t>(report.shiftedCode));
     return typedCharacter(report.key, shift, ctrl);
 }
 
@@ -104,7 +100,7 @@ std::optional<PcKey> keyOfCodes(int code, int baseCode) {
     if (std::optional<PcKey> key = keyOfCode(code)) return key;
     if (std::optional<PcKey> key = keyOfCode(baseCode)) return key;
     const bool privateUse = code >= kFirstPrivateUse && code <= kLastPrivateUse;
-    if (code > kLastAscii && isPrintable(code) && !privateUse) return PcKey{0, false, characterOf(code)};
+    if (code > kLastAscii && isPrintable(code) && !privateUse) return PcKey{0, false, typedByte(static_cast<std::uint32_t>(code))};
     return std::nullopt;
 }
 

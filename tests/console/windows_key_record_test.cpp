@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "support/fake_terminal.hpp"
 
 namespace quadrelo {
 namespace {
@@ -67,14 +68,19 @@ std::vector<ConsoleKeyRecord> altOne(bool left) {
     return records;
 }
 
-// The codes READKEY would return for these records: an extended key as 0,
-// then its code.
-std::vector<int> codes(const std::vector<ConsoleKeyRecord>& records) {
+// The keys these records give, through one set of key rules.
+std::deque<Key> keysOf(const std::vector<ConsoleKeyRecord>& records) {
     KeyRules rules;
     std::deque<Key> keys;
     for (const ConsoleKeyRecord& r : records) translateRecord(rules, r, keys);
+    return keys;
+}
+
+// The codes READKEY would return for these records: an extended key as 0,
+// then its code.
+std::vector<int> codes(const std::vector<ConsoleKeyRecord>& records) {
     std::vector<int> out;
-    for (const Key& k : keys) {
+    for (const Key& k : keysOf(records)) {
         if (k.extended) out.push_back(0);
         out.push_back(k.code);
     }
@@ -138,48 +144,14 @@ TEST(WindowsKeyRecords, TellTheEnhancedFlagAndEachAltApart) {
     EXPECT_EQ(event->modifiers, (KeyModifiers{.shift = true, .ctrl = true, .leftAlt = false, .rightAlt = true}));
 }
 
-// A terminal whose keys come from console key records, as the Windows
-// console's do: keypad "/" in a typed line is "/".
-class RecordTerminal final : public Terminal {
-public:
-    explicit RecordTerminal(const std::vector<ConsoleKeyRecord>& records) {
-        for (const ConsoleKeyRecord& r : records) translateRecord(rules_, r, keys_);
-    }
-    int columns() const override { return 80; }
-    int rows() const override { return 25; }
-    void currentSize(int& columns, int& rows) const override {
-        columns = 80;
-        rows = 25;
-    }
-    void write(std::string_view) override {}
-    InputEvent read(int timeoutMs) override {
-        InputEvent event;
-        if (keys_.empty()) {
-            event.kind = timeoutMs < 0 ? InputEvent::Kind::EndOfInput : InputEvent::Kind::Timeout;
-            return event;
-        }
-        event.kind = InputEvent::Kind::Key;
-        event.key = keys_.front();
-        keys_.pop_front();
-        return event;
-    }
-    std::int64_t nowMs() override { return 0; }
-    std::uint32_t tickMs() override { return 0; }
-    void sleepMs(unsigned) override {}
-    void restore() override {}
-    void writeError(std::string_view) override {}
-
-private:
-    KeyRules rules_;
-    std::deque<Key> keys_;
-};
-
+// Keypad "/" in a typed line is "/", as the console's line takes it.
 TEST(WindowsKeyRecords, KeypadSlashTypesASlashInALine) {
     std::vector<ConsoleKeyRecord> records;
     tap(records, '1', kMainOneScan, u'1', 0);
     tap(records, kVkDivide, kSlashScan, u'/', kEnhanced | kNumLock);
     tap(records, kVkReturn, kEnterScan, u'\r', kEnhanced);
-    RecordTerminal terminal(records);
+    testing::FakeTerminal terminal;
+    terminal.decodedKeys(keysOf(records));
     Console console(terminal);
     EXPECT_EQ(console.readLine(), "1/\r\n");
     EXPECT_EQ(console.window().rowText(1).substr(0, 2), "1/");

@@ -3,8 +3,7 @@
 # standard error and status 217, with the terminal handed back.
 source "$(dirname "$0")/lib.sh"
 start_program 80 25
-keys a
-wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+open_size_prompt
 keys -l 12abc
 keys Enter
 wait_for_exit || fail "the program did not end"

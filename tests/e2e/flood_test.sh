@@ -3,8 +3,7 @@
 # and the program takes the next line as usual.
 source "$(dirname "$0")/lib.sh"
 start_program 80 25
-keys a
-wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+open_size_prompt
 printf '7%.0s' $(seq 1 10000) >"$WORK/paste"
 tm load-buffer -b flood "$WORK/paste"
 tm paste-buffer -b flood -t "$PANE"

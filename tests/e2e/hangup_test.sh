@@ -5,8 +5,7 @@ source "$(dirname "$0")/lib.sh"
 for where in menu typing; do
     start_program 80 25
     if [ "$where" = typing ]; then
-        keys a
-        wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+        open_size_prompt
         keys -l 4
     fi
     pid=$(pane_pid)

@@ -26,8 +26,7 @@ expect_idle() {
 
 expect_idle "the menu"
 
-keys a
-wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+open_size_prompt
 keys -l 12
 expect_idle "the line editor"
 keys Enter

@@ -128,6 +128,13 @@ wait_for_text() {
 
 wait_for_exit() { wait_until 200 test -f "$WORK/status"; }
 
+# From the menu to the first matrix's size prompt (key "a"); LABEL, if
+# given, starts the failure message.
+open_size_prompt() {
+    keys a
+    wait_for_text "Zadaj rozmer matice" || fail "${1:+$1: }size prompt"
+}
+
 # Waits until the program has drawn everything its last keys asked for: it
 # sleeps waiting for input, and the screen and the cursor stay the same over
 # three polls in a row. For windows where no text tells that a step is done.

@@ -28,8 +28,7 @@ for case in "${cases[@]}"; do
     keys y
     wait_for_text "TRUE" || fail "$signal: y"
     if [ "$where" = typing ]; then
-        keys a
-        wait_for_text "Zadaj rozmer matice" || fail "$signal: size prompt"
+        open_size_prompt "$signal"
         keys -l 12
         wait_for_text "12" || fail "$signal: typed digits"
     fi

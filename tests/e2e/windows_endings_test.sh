@@ -9,8 +9,7 @@ source "$(dirname "$0")/windows_lib.sh"
 require_wine
 
 start_windows_program 80 25
-keys a
-wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+open_size_prompt
 keys -l zz
 keys Enter
 wait_for_exit || fail "the failure did not end the program"
@@ -22,8 +21,7 @@ expect_pane_usable
 for where in menu typing; do
     start_windows_program 80 25
     if [ "$where" = typing ]; then
-        keys a
-        wait_for_text "Zadaj rozmer matice" || fail "$where: size prompt"
+        open_size_prompt "$where"
         keys -l 12
         wait_for_text "12" || fail "$where: typed digits"
     fi

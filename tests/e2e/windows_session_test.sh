@@ -18,8 +18,7 @@ expect_eq "$(screen | grep -c -x -F '    0.00     0.00     0.00     0.00')" 4 "r
 keys Space
 
 # Entry: size 2, then the elements 1 2 / 3 4.
-keys a
-wait_for_text "Zadaj rozmer matice" || fail "size prompt"
+open_size_prompt
 keys -l 2
 keys Enter
 wait_for_text "Velkost matice:  2" || fail "size 2"

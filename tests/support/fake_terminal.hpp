@@ -28,6 +28,12 @@ public:
         for (char c : bytes) chunks_.emplace_back(1, c);
         return *this;
     }
+    // Keys that arrive decoded, as a console that reports raw key events
+    // gives them; they come before any bytes.
+    FakeTerminal& decodedKeys(const std::deque<Key>& keys) {
+        decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+        return *this;
+    }
     void resizeTo(int columns, int rows) {
         currentColumns_ = columns;
         currentRows_ = rows;
@@ -50,6 +56,11 @@ public:
         if (resizePending_) {
             resizePending_ = false;
             return {InputEvent::Kind::RedrawAll, 0, {}};
+        }
+        if (!decoded_.empty()) {
+            const Key key = decoded_.front();
+            decoded_.pop_front();
+            return {InputEvent::Kind::Key, 0, key};
         }
         if (!chunks_.empty() && offset_ < chunks_.front().size()) {
             return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(chunks_.front()[offset_++]), {}};
@@ -89,6 +100,7 @@ private:
     int currentColumns_ = 0;
     int currentRows_ = 0;
     bool resizePending_ = false;
+    std::deque<Key> decoded_;
     std::deque<std::string> chunks_{std::string()};
     std::size_t offset_ = 0;
     std::int64_t now_ = 1000000;
