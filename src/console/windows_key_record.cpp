@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/glyphs.hpp"
 
 namespace quadrelo {
 

@@ -3,7 +3,7 @@
 // itself; the control codes that the window keeps as visible characters (tab,
 // escape, ...) get the classic PC glyphs so they never act on the terminal;
 // bytes from 128 up are the Latin-1 (and, for 128-159, Windows-1252) letters
-// that typed non-ASCII characters were mapped to.
+// that typed non-ASCII characters were mapped to (typedByte, key_event.hpp).
 
 #include <cstdint>
 #include <string_view>
@@ -15,11 +15,5 @@ constexpr bool showsAsItself(std::uint8_t ch) { return ch >= 32 && ch < 127; }
 
 // The UTF-8 bytes for one cell character (1 to 3 bytes).
 std::string_view glyph(std::uint8_t ch);
-
-// The byte a typed character becomes in the window: Latin-1 as itself,
-// anything past it "?", for which the window has no byte.
-constexpr std::uint8_t typedByte(std::uint32_t codePoint) {
-    return codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?';
-}
 
 }  // namespace quadrelo

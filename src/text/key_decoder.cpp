@@ -5,7 +5,6 @@
 #include <cassert>
 #include <limits>
 
-#include "text/glyphs.hpp"
 #include "text/key_event.hpp"
 #include "text/key_layout.hpp"
 

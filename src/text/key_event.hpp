@@ -51,6 +51,12 @@ struct RawKeyEvent {
     friend bool operator==(const RawKeyEvent&, const RawKeyEvent&) = default;
 };
 
+// The byte a typed character becomes in the window: Latin-1 as itself,
+// anything past it "?", for which the window has no byte.
+constexpr std::uint8_t typedByte(std::uint32_t codePoint) {
+    return codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?';
+}
+
 class KeyRules {
 public:
     // The key an event gives, if any.

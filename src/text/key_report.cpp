@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "text/glyphs.hpp"
 #include "text/key_layout.hpp"
 
 namespace quadrelo {
