@@ -7,6 +7,7 @@
 #else
 #include "console/posix_terminal.hpp"
 #endif
+#include "console/standard_streams.hpp"
 
 namespace quadrelo {
 
@@ -15,8 +16,5 @@ using PlatformTerminal = WindowsTerminal;
 #else
 using PlatformTerminal = PosixTerminal;
 #endif
-
-bool inputIsTerminal();
-bool outputIsTerminal();
 
 }  // namespace quadrelo

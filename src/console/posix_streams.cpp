@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "console/platform_terminal.hpp"
+#include "console/standard_streams.hpp"
 
 namespace quadrelo {
 

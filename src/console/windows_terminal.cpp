@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/platform_terminal.hpp"
+#include "console/standard_streams.hpp"
 #include "console/windows_key_record.hpp"
 #include "text/escapes.hpp"
 #include "text/glyphs.hpp"
