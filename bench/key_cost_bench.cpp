@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "text/key_decoder.hpp"
-#include "text/renderer.hpp"
-#include "text/text_window.hpp"
+#include "keys/key_decoder.hpp"
+#include "screen/renderer.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo::bench {
 namespace {

@@ -18,8 +18,8 @@
 #endif
 #include <ncursesw/curses.h>
 
-#include "text/escapes.hpp"
-#include "text/glyphs.hpp"
+#include "screen/escapes.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quadrelo::bench {
 

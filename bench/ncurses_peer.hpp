@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo::bench {
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/number_syntax.hpp"
 #include "side_by_side.hpp"
 #include "support/real_samples.hpp"
-#include "text/number_syntax.hpp"
 
 #if defined(QUADRELO_HAVE_FAST_FLOAT)
 #include <fast_float/fast_float.h>

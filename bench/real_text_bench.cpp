@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "numbers/real_text.hpp"
 #include "side_by_side.hpp"
 #include "support/real_samples.hpp"
-#include "text/real_text.hpp"
 
 #if defined(QUADRELO_HAVE_FMT)
 #include <fmt/format.h>

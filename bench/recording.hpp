@@ -9,7 +9,7 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo::bench {
 

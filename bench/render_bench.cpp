@@ -34,11 +34,11 @@
 
 #include "app/program.hpp"
 #include "console/console.hpp"
-#include "text/glyphs.hpp"
-#include "text/renderer.hpp"
 #include "console/terminal.hpp"
-#include "text/text_window.hpp"
 #include "recording.hpp"
+#include "screen/glyphs.hpp"
+#include "screen/renderer.hpp"
+#include "screen/text_window.hpp"
 #include "wire_bound.hpp"
 
 namespace quadrelo {

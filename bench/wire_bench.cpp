@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "text/renderer.hpp"
 #include "ncurses_peer.hpp"
 #include "recording.hpp"
+#include "screen/renderer.hpp"
 #include "wire_bound.hpp"
 
 namespace quadrelo::bench {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "text/glyphs.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quadrelo::bench {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo::bench {
 

@@ -1,11 +1,15 @@
 # Fails when a library includes a header of a library above it. Each folder
 # under src/ is one library; the list gives the folders each one may include
 # from, its own among them. Run by every build (target quadrelo_includes).
-set(allowed_text text)
-set(allowed_console console text)
+set(allowed_numbers numbers)
+set(allowed_keys keys)
+set(allowed_screen screen keys)
+set(allowed_console console screen keys numbers)
+set(allowed_posix posix console screen keys numbers)
+set(allowed_windows windows console screen keys numbers)
 set(allowed_matrix matrix)
 set(allowed_ops ops matrix)
-set(allowed_app app console text ops matrix)
+set(allowed_app app posix windows console screen keys numbers ops matrix)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.hpp ${SOURCE_DIR}/src/*.cpp)
 set(faults "")

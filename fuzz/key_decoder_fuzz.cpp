@@ -6,7 +6,7 @@
 // query, key reports give any key of the PC keyboard, so an extended code
 // need only be one that reads as a key.
 
-#include "text/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/key_decoder.hpp"
-#include "text/line_editor.hpp"
-#include "text/text_window.hpp"
 #include "fuzz_support.hpp"
+#include "keys/key_decoder.hpp"
+#include "screen/line_editor.hpp"
+#include "screen/text_window.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/number_syntax.hpp"
 #include "../tests/support/slow_real_reader.hpp"
+#include "numbers/number_syntax.hpp"
 
 namespace {
 

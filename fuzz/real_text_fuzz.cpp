@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "text/decimal_digits.hpp"
-#include "text/real_text.hpp"
+#include "numbers/decimal_digits.hpp"
+#include "numbers/real_text.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/terminfo.hpp"
 #include "fuzz_support.hpp"
+#include "screen/terminfo.hpp"
 
 namespace {
 

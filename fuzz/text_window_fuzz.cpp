@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/text_window.hpp"
 #include "fuzz_support.hpp"
+#include "screen/text_window.hpp"
 
 namespace {
 

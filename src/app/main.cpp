@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/platform_terminal.hpp"
 #include "app/program.hpp"
-#include "console/platform_terminal.hpp"
 #include "matrix/x87_control.hpp"
 
 int main(int argc, char** argv) {

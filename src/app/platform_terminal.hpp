@@ -3,9 +3,9 @@
 // standard streams are terminals there: all that main needs to know of it.
 
 #ifdef _WIN32
-#include "console/windows_terminal.hpp"
+#include "windows/windows_terminal.hpp"
 #else
-#include "console/posix_terminal.hpp"
+#include "posix/posix_terminal.hpp"
 #endif
 #include "console/standard_streams.hpp"
 

@@ -1,7 +1,7 @@
 // The commands that combine the current matrix with the second one, and the
 // linear-system solver.
 #include "app/program.hpp"
-#include "text/real_text.hpp"
+#include "numbers/real_text.hpp"
 #include "ops/solver.hpp"
 #include "ops/sum_product.hpp"
 

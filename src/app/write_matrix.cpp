@@ -1,5 +1,5 @@
 #include "app/program.hpp"
-#include "text/real_text.hpp"
+#include "numbers/real_text.hpp"
 
 namespace quadrelo {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "text/escapes.hpp"
-#include "text/line_editor.hpp"
+#include "screen/escapes.hpp"
+#include "screen/line_editor.hpp"
 
 namespace quadrelo {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/key_decoder.hpp"
-#include "text/renderer.hpp"
 #include "console/terminal.hpp"
-#include "text/text_window.hpp"
+#include "keys/key_decoder.hpp"
+#include "screen/renderer.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo {
 

@@ -1,7 +1,7 @@
 #include "console/number_input.hpp"
 
 #include "console/failure.hpp"
-#include "text/number_syntax.hpp"
+#include "numbers/number_syntax.hpp"
 
 namespace quadrelo {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/escapes.hpp"
-#include "text/key_decoder.hpp"
-#include "text/text_window.hpp"
+#include "keys/key_decoder.hpp"
+#include "screen/escapes.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo {
 

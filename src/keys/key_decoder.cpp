@@ -1,12 +1,12 @@
-#include "text/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <limits>
 
-#include "text/key_event.hpp"
-#include "text/key_layout.hpp"
+#include "keys/key_event.hpp"
+#include "keys/key_layout.hpp"
 
 namespace quadrelo {
 namespace {

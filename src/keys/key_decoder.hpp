@@ -59,8 +59,8 @@
 #include <optional>
 #include <string_view>
 
-#include "text/key_codes.hpp"
-#include "text/key_report.hpp"
+#include "keys/key_codes.hpp"
+#include "keys/key_report.hpp"
 
 namespace quadrelo {
 

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "text/key_codes.hpp"
+#include "keys/key_codes.hpp"
 
 namespace quadrelo {
 

@@ -1,9 +1,9 @@
-#include "text/key_layout.hpp"
+#include "keys/key_layout.hpp"
 
 #include <array>
 #include <string_view>
 
-#include "text/key_codes.hpp"
+#include "keys/key_codes.hpp"
 
 namespace quadrelo {
 namespace {

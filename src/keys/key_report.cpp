@@ -1,9 +1,9 @@
-#include "text/key_report.hpp"
+#include "keys/key_report.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "text/key_layout.hpp"
+#include "keys/key_layout.hpp"
 
 namespace quadrelo {
 namespace {

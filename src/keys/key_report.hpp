@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "text/key_event.hpp"
-#include "text/key_layout.hpp"
+#include "keys/key_event.hpp"
+#include "keys/key_layout.hpp"
 
 namespace quadrelo {
 

@@ -1,4 +1,4 @@
-#include "text/key_event.hpp"
+#include "keys/key_event.hpp"
 
 #include <utility>
 

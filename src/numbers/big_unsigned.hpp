@@ -7,7 +7,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "text/uint128.hpp"
+#include "numbers/uint128.hpp"
 
 namespace quadrelo {
 

@@ -1,4 +1,4 @@
-#include "text/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
 #include <array>
 #include <bit>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <optional>
 
-#include "text/big_unsigned.hpp"
-#include "text/digit_lanes.hpp"
-#include "text/powers_of_ten.hpp"
+#include "numbers/big_unsigned.hpp"
+#include "numbers/digit_lanes.hpp"
+#include "numbers/powers_of_ten.hpp"
 
 namespace quadrelo {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/powers_of_ten.hpp"
-#include "text/uint128.hpp"
+#include "numbers/powers_of_ten.hpp"
+#include "numbers/uint128.hpp"
 
 namespace quadrelo {
 

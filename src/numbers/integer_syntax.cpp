@@ -1,6 +1,6 @@
 // The integer syntax shared by the signed and the unsigned read.
 
-#include "text/number_syntax.hpp"
+#include "numbers/number_syntax.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -11,8 +11,8 @@
 #include <limits>
 #include <optional>
 
-#include "text/big_unsigned.hpp"
-#include "text/powers_of_ten.hpp"
+#include "numbers/big_unsigned.hpp"
+#include "numbers/powers_of_ten.hpp"
 
 namespace quadrelo {
 

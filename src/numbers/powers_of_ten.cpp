@@ -1,6 +1,6 @@
-#include "text/powers_of_ten.hpp"
+#include "numbers/powers_of_ten.hpp"
 
-#include "text/big_unsigned.hpp"
+#include "numbers/big_unsigned.hpp"
 
 namespace quadrelo {
 namespace {

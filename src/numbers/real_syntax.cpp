@@ -1,6 +1,6 @@
 // The real syntax: a signed decimal numeral or one of the words Inf and Nan.
 
-#include "text/number_syntax.hpp"
+#include "numbers/number_syntax.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-#include "text/nearest_double.hpp"
+#include "numbers/nearest_double.hpp"
 
 namespace quadrelo {
 namespace {

@@ -1,13 +1,13 @@
-#include "text/real_text.hpp"
+#include "numbers/real_text.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 
-#include "text/decimal_digits.hpp"
-#include "text/digit_lanes.hpp"
-#include "text/scaled_fixed_text.hpp"
+#include "numbers/decimal_digits.hpp"
+#include "numbers/digit_lanes.hpp"
+#include "numbers/scaled_fixed_text.hpp"
 
 namespace quadrelo {
 namespace {

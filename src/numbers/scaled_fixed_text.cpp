@@ -1,4 +1,4 @@
-#include "text/scaled_fixed_text.hpp"
+#include "numbers/scaled_fixed_text.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/digit_lanes.hpp"
-#include "text/fixed_move.hpp"
-#include "text/powers_of_ten.hpp"
-#include "text/uint128.hpp"
+#include "numbers/digit_lanes.hpp"
+#include "numbers/fixed_move.hpp"
+#include "numbers/powers_of_ten.hpp"
+#include "numbers/uint128.hpp"
 
 namespace quadrelo {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/hand_back.hpp"
+#include "posix/hand_back.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/write_all.hpp"
-#include "text/escapes.hpp"
+#include "posix/write_all.hpp"
+#include "screen/escapes.hpp"
 
 namespace quadrelo::hand_back {
 

@@ -1,4 +1,4 @@
-#include "console/posix_terminal.hpp"
+#include "posix/posix_terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,10 +14,10 @@
 #include <tuple>
 #include <utility>
 
-#include "console/hand_back.hpp"
-#include "console/terminfo_file.hpp"
-#include "console/write_all.hpp"
-#include "text/escapes.hpp"
+#include "posix/hand_back.hpp"
+#include "posix/terminfo_file.hpp"
+#include "posix/write_all.hpp"
+#include "screen/escapes.hpp"
 
 namespace quadrelo {
 

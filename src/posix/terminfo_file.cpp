@@ -1,9 +1,9 @@
-#include "console/terminfo_file.hpp"
+#include "posix/terminfo_file.hpp"
 
 #include <cstdlib>
 #include <fstream>
 
-#include "text/terminfo.hpp"
+#include "screen/terminfo.hpp"
 
 namespace quadrelo::terminfo {
 

@@ -1,4 +1,4 @@
-#include "text/escapes.hpp"
+#include "screen/escapes.hpp"
 
 #include <cstdlib>
 

@@ -40,7 +40,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/attribute.hpp"
+#include "screen/attribute.hpp"
 
 namespace quadrelo::esc {
 

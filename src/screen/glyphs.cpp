@@ -1,4 +1,4 @@
-#include "text/glyphs.hpp"
+#include "screen/glyphs.hpp"
 
 #include <array>
 #include <string>

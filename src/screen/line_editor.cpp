@@ -1,8 +1,8 @@
-#include "text/line_editor.hpp"
+#include "screen/line_editor.hpp"
 
 #include <cassert>
 
-#include "text/key_codes.hpp"
+#include "keys/key_codes.hpp"
 
 namespace quadrelo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo {
 

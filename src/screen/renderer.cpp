@@ -1,12 +1,12 @@
-#include "text/renderer.hpp"
+#include "screen/renderer.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
-#include "text/escapes.hpp"
-#include "text/glyphs.hpp"
-#include "text/view.hpp"
+#include "screen/escapes.hpp"
+#include "screen/glyphs.hpp"
+#include "screen/view.hpp"
 
 namespace quadrelo {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo {
 

@@ -1,4 +1,4 @@
-#include "text/terminfo.hpp"
+#include "screen/terminfo.hpp"
 
 namespace quadrelo::terminfo {
 

@@ -1,4 +1,4 @@
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 #include <algorithm>
 

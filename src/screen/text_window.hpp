@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/attribute.hpp"
+#include "screen/attribute.hpp"
 
 namespace quadrelo {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo {
 

@@ -1,8 +1,8 @@
-#include "console/windows_cell_frame.hpp"
+#include "windows/windows_cell_frame.hpp"
 
 #include <algorithm>
 
-#include "text/view.hpp"
+#include "screen/view.hpp"
 
 namespace quadrelo {
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo {
 

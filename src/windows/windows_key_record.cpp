@@ -1,4 +1,4 @@
-#include "console/windows_key_record.hpp"
+#include "windows/windows_key_record.hpp"
 
 #include <algorithm>
 

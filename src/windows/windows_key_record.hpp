@@ -8,7 +8,7 @@
 #include <deque>
 #include <optional>
 
-#include "text/key_event.hpp"
+#include "keys/key_event.hpp"
 
 namespace quadrelo {
 

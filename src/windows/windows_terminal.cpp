@@ -1,4 +1,4 @@
-#include "console/windows_terminal.hpp"
+#include "windows/windows_terminal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "console/standard_streams.hpp"
-#include "console/windows_key_record.hpp"
-#include "text/escapes.hpp"
-#include "text/glyphs.hpp"
+#include "screen/escapes.hpp"
+#include "screen/glyphs.hpp"
+#include "windows/windows_key_record.hpp"
 
 namespace quadrelo {
 

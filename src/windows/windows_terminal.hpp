@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "console/terminal.hpp"
-#include "console/windows_cell_frame.hpp"
-#include "text/key_event.hpp"
+#include "keys/key_event.hpp"
+#include "windows/windows_cell_frame.hpp"
 
 namespace quadrelo {
 

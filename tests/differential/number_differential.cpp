@@ -20,12 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "numbers/decimal_digits.hpp"
+#include "numbers/number_syntax.hpp"
+#include "numbers/real_text.hpp"
 #include "support/real_samples.hpp"
 #include "support/slow_real_reader.hpp"
 #include "support/slow_real_texts.hpp"
-#include "text/decimal_digits.hpp"
-#include "text/number_syntax.hpp"
-#include "text/real_text.hpp"
 
 namespace {
 

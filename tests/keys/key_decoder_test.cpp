@@ -1,4 +1,4 @@
-#include "text/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "text/key_layout.hpp"
+#include "keys/key_layout.hpp"
 
 #include <gtest/gtest.h>
 
-#include "text/key_codes.hpp"
+#include "keys/key_codes.hpp"
 
 namespace quadrelo {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/digit_lanes.hpp"
+#include "numbers/digit_lanes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/number_syntax.hpp"
+#include "numbers/number_syntax.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "numbers/powers_of_ten.hpp"
 #include "support/slow_real_reader.hpp"
-#include "text/powers_of_ten.hpp"
 
 namespace quadrelo {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "text/decimal_digits.hpp"
-#include "text/real_text.hpp"
+#include "numbers/decimal_digits.hpp"
+#include "numbers/real_text.hpp"
 #include "support/slow_real_texts.hpp"
 
 namespace quadrelo {

@@ -1,4 +1,4 @@
-#include "text/real_text.hpp"
+#include "numbers/real_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "text/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
 namespace quadrelo {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/posix_terminal.hpp"
-#include "console/pty_child.hpp"
-#include "text/escapes.hpp"
+#include "posix/posix_terminal.hpp"
+#include "posix/pty_child.hpp"
+#include "screen/escapes.hpp"
 
 namespace quadrelo {
 namespace {

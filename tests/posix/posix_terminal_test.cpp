@@ -1,7 +1,7 @@
 // The real terminal on a pseudo-terminal, each case in a child process of its
 // own: taking the terminal changes the process's signal handling, which must
 // not leak into the other tests.
-#include "console/posix_terminal.hpp"
+#include "posix/posix_terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/pty_child.hpp"
+#include "posix/pty_child.hpp"
 #include "support/vt_screen.hpp"
 
 #include <cstring>

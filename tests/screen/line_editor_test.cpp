@@ -1,11 +1,11 @@
-#include "text/line_editor.hpp"
+#include "screen/line_editor.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "text/key_codes.hpp"
+#include "keys/key_codes.hpp"
 
 namespace quadrelo {
 namespace {

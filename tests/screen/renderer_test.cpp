@@ -1,8 +1,8 @@
-#include "text/renderer.hpp"
+#include "screen/renderer.hpp"
 
 #include <gtest/gtest.h>
 
-#include "text/escapes.hpp"
+#include "screen/escapes.hpp"
 #include "support/vt_screen.hpp"
 
 namespace quadrelo {

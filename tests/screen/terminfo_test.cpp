@@ -1,4 +1,4 @@
-#include "text/terminfo.hpp"
+#include "screen/terminfo.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "console/terminfo_file.hpp"
+#include "posix/terminfo_file.hpp"
 
 namespace quadrelo::terminfo {
 namespace {

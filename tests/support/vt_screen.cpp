@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "text/escapes.hpp"
-#include "text/glyphs.hpp"
+#include "screen/escapes.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quadrelo::testing {
 

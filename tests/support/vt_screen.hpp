@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/text_window.hpp"
+#include "screen/text_window.hpp"
 
 namespace quadrelo::testing {
 

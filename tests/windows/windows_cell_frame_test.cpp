@@ -1,5 +1,5 @@
 // Which cells a console written cell by cell is sent for each frame.
-#include "console/windows_cell_frame.hpp"
+#include "windows/windows_cell_frame.hpp"
 
 #include <gtest/gtest.h>
 

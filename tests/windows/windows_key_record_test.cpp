@@ -1,7 +1,7 @@
 // The Windows console's key records through the key rules: the records are
 // built here as the console delivers them (virtual key, scan code, character,
 // control-key state), so this runs on every platform.
-#include "console/windows_key_record.hpp"
+#include "windows/windows_key_record.hpp"
 
 #include <gtest/gtest.h>
 
