@@ -2,8 +2,10 @@
 // The terminal of the platform the program is built for, and whether the
 // standard streams are terminals there: all that main needs to know of it.
 
-#ifdef _WIN32
+#if defined(_WIN32)
 #include "windows/windows_terminal.hpp"
+#elif defined(__EMSCRIPTEN__)
+#include "browser/browser_terminal.hpp"
 #else
 #include "posix/posix_terminal.hpp"
 #endif
@@ -11,8 +13,10 @@
 
 namespace quadrelo {
 
-#ifdef _WIN32
+#if defined(_WIN32)
 using PlatformTerminal = WindowsTerminal;
+#elif defined(__EMSCRIPTEN__)
+using PlatformTerminal = BrowserTerminal;
 #else
 using PlatformTerminal = PosixTerminal;
 #endif

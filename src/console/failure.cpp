@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-// The program's load address, from the linker.
-#ifdef _WIN32
+// The program's load address, from the linker. WebAssembly has none: its
+// data lies at fixed addresses from 0.
+#if defined(_WIN32)
 extern "C" char __ImageBase;
-#else
+#elif !defined(__EMSCRIPTEN__)
 extern "C" char __executable_start;
 #endif
 
@@ -17,8 +18,10 @@ namespace {
 constexpr std::size_t kMaxChainLines = 16;
 
 const char* imageStart() {
-#ifdef _WIN32
+#if defined(_WIN32)
     return &__ImageBase;
+#elif defined(__EMSCRIPTEN__)
+    return nullptr;
 #else
     return &__executable_start;
 #endif
