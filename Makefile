@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows differential bench fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows web test-web differential bench fuzz clean
 
 all: build
 
@@ -102,6 +102,26 @@ test-windows: windows
 	WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1
 	WINEDEBUG=-all wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
+# The program in one self-contained page, $(WEB_BUILD)/quadrelo.html, compiled
+# to WebAssembly with Debian's em++ (whose optimizer needs Debian's Node.js
+# modules).
+WEB_BUILD ?= build-web
+WEB_DIFFERENTIAL_CASES ?= 100000
+EM_ENV := NODE_PATH=/usr/share/nodejs
+web:
+	$(EM_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUADRELO_BENCH=OFF -DQUADRELO_TESTS=OFF -DQUADRELO_DIFFERENTIAL=OFF $(WERROR)
+	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo
+
+# The unit and session tests under Node.js, a reduced differential run of the
+# number reader and texts, and the page's end-to-end tests in Debian's
+# Chromium (playwright-core, as the lock file pins it).
+test-web: web
+	$(EM_ENV) cmake -S . -B $(WEB_BUILD) -DQUADRELO_TESTS=ON -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_GTEST_SOURCE=/usr/src/googletest
+	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_tests number_differential quadrelo_session_rows
+	cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error
+	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error -j1
+	node --no-experimental-fetch $(WEB_BUILD)/number_differential.js $(WEB_DIFFERENTIAL_CASES) 20261213 1
+
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
 # cases per operation; then the number reader and texts against their slow
 # references, DIFFERENTIAL_CASES random cases per class.
@@ -126,4 +146,4 @@ fuzz:
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 $(WINDOWS_BUILD) build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)
+	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 $(WINDOWS_BUILD) $(WEB_BUILD) build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)

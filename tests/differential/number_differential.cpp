@@ -180,13 +180,17 @@ int main(int argc, char** argv) {
         if (std::string(c.name).find(only) == std::string::npos) continue;
         Tally tally;
         const auto start = std::chrono::steady_clock::now();
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t) {
-            const long long share = count / threads + (t < count % threads ? 1 : 0);
-            workers.emplace_back(runSlice, std::cref(c), share, classSeed * 1000 + static_cast<std::uint64_t>(t),
-                                 std::ref(tally));
+        if (threads == 1) {
+            runSlice(c, count, classSeed * 1000, tally);  // where threads may not be had (WebAssembly)
+        } else {
+            std::vector<std::thread> workers;
+            for (int t = 0; t < threads; ++t) {
+                const long long share = count / threads + (t < count % threads ? 1 : 0);
+                workers.emplace_back(runSlice, std::cref(c), share, classSeed * 1000 + static_cast<std::uint64_t>(t),
+                                     std::ref(tally));
+            }
+            for (auto& w : workers) w.join();
         }
-        for (auto& w : workers) w.join();
         ++classSeed;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%-18s %10lld cases %6lld mismatches %8.1f s\n", c.name, count, tally.mismatches.load(), seconds);
