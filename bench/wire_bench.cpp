@@ -67,8 +67,8 @@ void BM_Wire(benchmark::State& state, const WireSession* session, WireSize size)
 const bool registered = [] {
     for (const WireSession& s : wireSessions()) {
         for (const WireSize size : kWireSizes) {
-            const std::string name = std::string("BM_Wire/") + s.name + "/" + std::to_string(size.columns) + "x" +
-                                     std::to_string(size.rows);
+            const std::string name =
+                std::string("BM_Wire/") + s.name + "/" + std::to_string(size.columns) + "x" + std::to_string(size.rows);
             benchmark::RegisterBenchmark(name.c_str(), BM_Wire, &s, size)->Iterations(1)->Unit(benchmark::kMillisecond);
         }
     }

@@ -206,7 +206,7 @@ TEST(KeyDecoderFunctionKeys, EachKeyAloneAndWithShiftCtrlAndAltGivesItsCode) {
     struct FunctionKey {
         const char* name;
         std::string alone;
-        std::string number;    // before the modifier parameter
+        std::string number;  // before the modifier parameter
         char final;
         std::array<int, 4> codes;  // alone, then with Shift, Ctrl and Alt
     };
