@@ -35,10 +35,10 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
-#include "recording.hpp"
 #include "screen/glyphs.hpp"
 #include "screen/renderer.hpp"
 #include "screen/text_window.hpp"
+#include "support/recording.hpp"
 #include "wire_bound.hpp"
 
 namespace quadrelo {
@@ -46,9 +46,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::equationSystem100;
-using bench::record;
-using bench::Recording;
+using testing::equationSystem100;
+using testing::record;
+using testing::Recording;
 
 // ---------------------------------------------------------------------------
 // The least bytes a renderer that sends only what looks different can send.

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quadrelo {
@@ -189,6 +192,54 @@ TEST_P(KeyDecoderTable, DecodesBytesIntoReadKeyCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, ::testing::ValuesIn(cases()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Every function key alone and with each modifier, in the forms an xterm
+// sends: alone, F1..F4 as SS3 and their letter and F5..F12 as CSI, their
+// number (16 and 22 are gaps) and "~"; modified, the modifier parameter after
+// the number, which is 1 for the lettered keys.
+TEST(KeyDecoderFunctionKeys, EachKeyAloneAndWithShiftCtrlAndAltGivesItsCode) {
+    struct Modifier {
+        const char* name;
+        char parameter;
+    };
+    const Modifier modifiers[] = {{"Shift", '2'}, {"Ctrl", '5'}, {"Alt", '3'}};
+    struct FunctionKey {
+        const char* name;
+        std::string alone;
+        std::string number;  // before the modifier parameter
+        char final;
+        std::array<int, 4> codes;  // alone, then with Shift, Ctrl and Alt
+    };
+    // clang-format off
+    const FunctionKey keys[] = {
+        {"F1",  "\x1bOP",   "1",  'P', { 59,  84,  94, 104}},
+        {"F2",  "\x1bOQ",   "1",  'Q', { 60,  85,  95, 105}},
+        {"F3",  "\x1bOR",   "1",  'R', { 61,  86,  96, 106}},
+        {"F4",  "\x1bOS",   "1",  'S', { 62,  87,  97, 107}},
+        {"F5",  "\x1b[15~", "15", '~', { 63,  88,  98, 108}},
+        {"F6",  "\x1b[17~", "17", '~', { 64,  89,  99, 109}},
+        {"F7",  "\x1b[18~", "18", '~', { 65,  90, 100, 110}},
+        {"F8",  "\x1b[19~", "19", '~', { 66,  91, 101, 111}},
+        {"F9",  "\x1b[20~", "20", '~', { 67,  92, 102, 112}},
+        {"F10", "\x1b[21~", "21", '~', { 68,  93, 103, 113}},
+        {"F11", "\x1b[23~", "23", '~', {133, 135, 137, 139}},
+        {"F12", "\x1b[24~", "24", '~', {134, 136, 138, 140}},
+    };
+    // clang-format on
+    for (const FunctionKey& key : keys) {
+        std::vector<std::pair<std::string, std::string>> pressed = {{key.name, key.alone}};
+        for (const Modifier& m : modifiers) {
+            pressed.emplace_back(std::string(m.name) + "+" + key.name,
+                                 "\x1b[" + key.number + ";" + m.parameter + key.final);
+        }
+        for (std::size_t i = 0; i < pressed.size(); ++i) {
+            const auto& [name, bytes] = pressed[i];
+            KeyDecoder decoder;
+            decoder.feed(bytes, 0);
+            EXPECT_THAT(drain(decoder), ElementsAre(0, key.codes[i])) << name;
+        }
+    }
+}
 
 // Escape is told from the start of a sequence only by time.
 TEST(KeyDecoderTiming, LoneEscapeResolvesAtTheTimeoutToTheMillisecond) {

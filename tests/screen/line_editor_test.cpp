@@ -50,6 +50,9 @@ TEST(LineEditor, Cases) {
         {"keypad_slash_types_slash", {'1', 0, kKeypadSlash, '2', 13}, "1/2\r\n", "1/2"},
         {"other_extended_keys_ignored", {'1', 0, kF1, '2', 13}, "12\r\n", "12"},
         {"left_at_start_does_nothing", {0, kLeft, '5', 13}, "5\r\n", "5"},
+        // Right at the end leaves the cursor on the text's end: Backspace
+        // still removes the last character, and typing goes on from there.
+        {"right_at_end_does_nothing", {'1', '2', 0, kRight, 8, '5', 13}, "15\r\n", "15"},
         {"control_codes_are_typed", {'1', 9, '2', 13}, "1\t2\r\n", "1\t2"},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,7 @@
 #include "console/terminal.hpp"
 #include "screen/text_window.hpp"
 
-namespace quadrelo::bench {
+namespace quadrelo::testing {
 
 // Each chunk of keys arrives at once; between two chunks the program waits.
 class SnapshotTerminal final : public Terminal {
@@ -65,4 +65,4 @@ Recording record(int columns, int rows, std::vector<std::string> keys, void (*pr
 // A full-size equation system with the generator's whole numbers in -50..50.
 void equationSystem100(Program& program);
 
-}  // namespace quadrelo::bench
+}  // namespace quadrelo::testing

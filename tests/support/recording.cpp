@@ -1,11 +1,11 @@
-#include "recording.hpp"
+#include "support/recording.hpp"
 
 #include <memory>
 #include <random>
 
 #include "matrix/bounded_draw.hpp"
 
-namespace quadrelo::bench {
+namespace quadrelo::testing {
 
 InputEvent SnapshotTerminal::read(int timeoutMs) {
     if (offset_ < current_.size()) return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(current_[offset_++]), {}};
@@ -36,4 +36,4 @@ void equationSystem100(Program& program) {
     fillRandom(program.MAT1, 100, 1, rng, 101, 50);
 }
 
-}  // namespace quadrelo::bench
+}  // namespace quadrelo::testing
