@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows web test-web differential bench fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows web test-web differential bench bench-web fuzz clean
 
 all: build
 
@@ -38,6 +38,10 @@ screenshots:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 	cmake --build $(BUILD) -j$(JOBS) --target quadrelo_screenshots
 	./$(BUILD)/quadrelo_screenshots docs
+	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory web && \
+		(cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error) && \
+		QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node tests/e2e/web/picture.mjs docs/browser.png; \
+	else echo "screenshots: no em++ or no Chromium: the page's picture left as it is"; fi
 
 # Every test: unit, session and end-to-end tests, then the unit and session
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and once
@@ -139,6 +143,18 @@ bench:
 	cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF -DQUADRELO_PORTABLE_EXTENDED=ON
 	cmake --build build-bench-portable -j$(JOBS) --target quadrelo_bench
 	./build-bench-portable/quadrelo_bench --benchmark_filter='SolveSystem100|MultiplySquare100'
+	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory bench-web; \
+	else echo "bench: no em++ or no Chromium: the page's figures left out"; fi
+
+# The page's figures in headless Chromium, and the product and the solver as
+# WebAssembly under Node.js against the native portable build.
+bench-web: web
+	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_ops_timing
+	cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF -DQUADRELO_PORTABLE_EXTENDED=ON
+	cmake --build build-bench-portable -j$(JOBS) --target quadrelo_ops_timing
+	cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error
+	QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node bench/web/page_bench.mjs $(WEB_BUILD)/quadrelo_ops_timing.js \
+		build-bench-portable/quadrelo_ops_timing
 
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_FUZZ=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "console/exit_status.hpp"
@@ -121,7 +120,7 @@ void BrowserTerminal::sleepMs(unsigned ms) { emscripten_sleep(ms); }
 void BrowserTerminal::decoded(const Key& key) {
     if (key != kCtrlC) return;
     restore();
-    std::exit(exit_status::kInterrupted);
+    emscripten_force_exit(exit_status::kInterrupted);
 }
 
 void BrowserTerminal::restore() { finished_ = true; }

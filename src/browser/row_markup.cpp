@@ -38,17 +38,31 @@ std::string rowMarkup(const TextWindow& window, int row) {
 }
 
 std::vector<int> RowMarks::changed(const TextWindow& window) {
-    const auto rows = static_cast<std::size_t>(window.height());
-    if (shown_.size() != rows) shown_.assign(rows, 0);  // no window stamps a row 0
+    if (width_ != window.width() || stamps_.size() != static_cast<std::size_t>(window.height())) {
+        width_ = window.width();
+        stamps_.assign(static_cast<std::size_t>(window.height()), 0);  // no window stamps a row 0
+        cells_.assign(static_cast<std::size_t>(width_) * stamps_.size(), Cell{});
+    }
     std::vector<int> rowsToSend;
     for (int row = 1; row <= window.height(); ++row) {
-        std::uint64_t& shown = shown_[static_cast<std::size_t>(row - 1)];
-        if (shown != window.rowStamp(row)) {
-            shown = window.rowStamp(row);
-            rowsToSend.push_back(row);
-        }
+        std::uint64_t& shown = stamps_[static_cast<std::size_t>(row - 1)];
+        if (shown == window.rowStamp(row)) continue;
+        const bool firstFrame = shown == 0;
+        shown = window.rowStamp(row);
+        if (!firstFrame && sameAsShown(window, row)) continue;
+        auto cell = cells_.begin() + static_cast<std::ptrdiff_t>(row - 1) * width_;
+        for (int col = 1; col <= width_; ++col, ++cell) *cell = window.at(col, row);
+        rowsToSend.push_back(row);
     }
     return rowsToSend;
+}
+
+bool RowMarks::sameAsShown(const TextWindow& window, int row) const {
+    auto cell = cells_.begin() + static_cast<std::ptrdiff_t>(row - 1) * width_;
+    for (int col = 1; col <= width_; ++col, ++cell) {
+        if (!(*cell == window.at(col, row))) return false;
+    }
+    return true;
 }
 
 }  // namespace quadrelo

@@ -17,17 +17,22 @@ namespace quadrelo {
 std::string rowMarkup(const TextWindow& window, int row);
 
 // Which rows a page that shows the window must be sent so that it shows it
-// again: those whose cells changed since it was last sent them. The window
-// stamps every row it changes, and a stamp is never used twice, so a row
-// whose stamp is the one the page was sent holds what the page shows, even
-// after a scroll moved it.
+// again: those whose cells differ from what the page was last sent. The
+// window stamps every row it changes and a stamp is never used twice, so
+// only a row with a new stamp can differ; such a row is compared cell by
+// cell, since the menu clears the window and writes the same text again on
+// each of its passes.
 class RowMarks {
 public:
     // The rows to send now, and takes them as sent.
     std::vector<int> changed(const TextWindow& window);
 
 private:
-    std::vector<std::uint64_t> shown_;  // the stamp of each row as the page shows it; empty: nothing shown
+    bool sameAsShown(const TextWindow& window, int row) const;
+
+    int width_ = 0;
+    std::vector<std::uint64_t> stamps_;  // of each row as the page shows it; empty: nothing shown
+    std::vector<Cell> cells_;            // what the page shows, row after row
 };
 
 }  // namespace quadrelo

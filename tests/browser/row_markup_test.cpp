@@ -32,7 +32,21 @@ TEST(RowMarks, AFrameSendsTheRowsThatChangedSinceTheLast) {
     window.write("\r\n\r\nc\r\nd");
     EXPECT_EQ(marks.changed(window), (std::vector<int>{1, 2, 3}));
     window.clear();
-    EXPECT_EQ(marks.changed(window), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(marks.changed(window), (std::vector<int>{2, 3})) << "row 1 was blank already";
+}
+
+// The menu clears the window and writes it again on every pass: only the
+// rows whose text or colours differ are sent.
+TEST(RowMarks, RowsWrittenAgainAsTheyWereAreNotSent) {
+    TextWindow window(6, 3);
+    RowMarks marks;
+    window.write("one\r\ntwo\r\nthree");
+    marks.changed(window);
+    window.clear();
+    window.write("one\r\ntwo\r\n");
+    window.textColor(2);
+    window.write("three");
+    EXPECT_EQ(marks.changed(window), std::vector<int>{3}) << "only the colour of row 3 changed";
 }
 
 TEST(RowMarks, AScrollOfBlankRowsChangesNothingTheyShow) {
@@ -40,7 +54,7 @@ TEST(RowMarks, AScrollOfBlankRowsChangesNothingTheyShow) {
     RowMarks marks;
     marks.changed(window);
     window.write("\r\n\r\n\r\n");  // scrolls one blank row out, one blank row in
-    EXPECT_EQ(marks.changed(window), std::vector<int>{3});
+    EXPECT_EQ(marks.changed(window), std::vector<int>{});
 }
 
 }  // namespace

@@ -7,41 +7,26 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
-#include "posix/terminfo_file.hpp"
+#include "support/terminfo_entry.hpp"
 
 namespace quadrelo::terminfo {
 namespace {
 
-// A compiled entry with `booleans` flags, those in `set` true.
-std::string entry(int booleans, std::initializer_list<int> set, int magic = 0432) {
-    const std::string names = "test|a test terminal";
-    std::string out;
-    for (int v : {magic, static_cast<int>(names.size() + 1), booleans, 0, 0, 0}) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    }
-    out += names;
-    out.push_back('\0');
-    std::string flags(static_cast<std::size_t>(booleans), '\0');
-    for (int i : set) flags[static_cast<std::size_t>(i)] = 1;
-    return out + flags;
-}
+using testing::terminfoEntry;
 
 TEST(TerminfoFlag, ReadsTheBooleanAtItsIndexInBothFormats) {
-    EXPECT_EQ(flag(entry(38, {kBackgroundColourErase}), kBackgroundColourErase), true);
-    EXPECT_EQ(flag(entry(38, {27, 29}), kBackgroundColourErase), false);
-    EXPECT_EQ(flag(entry(38, {kBackgroundColourErase}, 01036), kBackgroundColourErase), true);
-    EXPECT_EQ(flag(entry(20, {}), kBackgroundColourErase), false);  // the entry stops short of it
+    EXPECT_EQ(flag(terminfoEntry(38, {kBackgroundColourErase}), kBackgroundColourErase), true);
+    EXPECT_EQ(flag(terminfoEntry(38, {27, 29}), kBackgroundColourErase), false);
+    EXPECT_EQ(flag(terminfoEntry(38, {kBackgroundColourErase}, 01036), kBackgroundColourErase), true);
+    EXPECT_EQ(flag(terminfoEntry(20, {}), kBackgroundColourErase), false);  // the entry stops short of it
     // It stops just short of it: the byte after the booleans is not one of them.
-    EXPECT_EQ(flag(entry(kBackgroundColourErase, {}) + '\x01', kBackgroundColourErase), false);
+    EXPECT_EQ(flag(terminfoEntry(kBackgroundColourErase, {}) + '\x01', kBackgroundColourErase), false);
 }
 
 TEST(TerminfoFlag, BytesThatAreNoEntryGiveNothing) {
     EXPECT_EQ(flag("", kBackgroundColourErase), std::nullopt);
     EXPECT_EQ(flag("# a text file, not a compiled entry\n", kBackgroundColourErase), std::nullopt);
-    const std::string whole = entry(38, {kBackgroundColourErase});
+    const std::string whole = terminfoEntry(38, {kBackgroundColourErase});
     EXPECT_EQ(flag(whole.substr(0, 30), kBackgroundColourErase), std::nullopt);  // cut short
 }
 
@@ -79,29 +64,5 @@ TEST(TerminfoPlaces, EveryDirectoryInOrderInBothLayouts) {
 TEST(TerminfoPlaces, NamesThatCouldLeaveTheDirectoriesAreNotLookedUp) {
     for (const char* term : {"", "..", ".", "../../etc/passwd", "x/y"}) EXPECT_TRUE(candidates({term, "/ti", "/h", ""}).empty()) << term;
 }
-
-// The loader, through the environment: an entry under $TERMINFO in the hex
-// layout wins over the system's. Only the Unix terminal loads terminfo.
-#ifndef _WIN32
-TEST(TerminfoFile, FindsTheEntryNamedByTheEnvironment) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quadrelo-terminfo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "71");
-    std::ofstream(dir / "71" / "qterm", std::ios::binary) << entry(38, {kBackgroundColourErase});
-    const char* savedTerm = std::getenv("TERM");
-    const std::string term = savedTerm ? savedTerm : "";
-    ::setenv("TERMINFO", dir.c_str(), 1);
-    ::setenv("TERM", "qterm", 1);
-    EXPECT_TRUE(environmentTerminalErasesWithBackground());
-    std::ofstream(dir / "71" / "qterm", std::ios::binary | std::ios::trunc) << entry(38, {});
-    EXPECT_FALSE(environmentTerminalErasesWithBackground());
-    ::setenv("TERM", "no-such-terminal", 1);
-    EXPECT_FALSE(environmentTerminalErasesWithBackground());
-    ::unsetenv("TERMINFO");
-    if (savedTerm) ::setenv("TERM", term.c_str(), 1);
-    else ::unsetenv("TERM");
-    std::filesystem::remove_all(dir);
-}
-#endif
-
 }  // namespace
 }  // namespace quadrelo::terminfo

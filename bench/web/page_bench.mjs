@@ -1,0 +1,82 @@
+// The page's figures, in headless Chromium: its size, the time from
+// navigation to the first frame, the time from a key event to the frame it
+// causes, and the product and the solver as WebAssembly against the native
+// portable build.
+// Usage: QUADRELO_PAGE=quadrelo.html node page_bench.mjs OPS_TIMING.js NATIVE_OPS_TIMING
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { launch, openPage, pageUrl, rowTexts, typeScript, waitFor } from '../../tests/e2e/web/page_driver.mjs';
+
+const [wasmTiming, nativeTiming] = process.argv.slice(2);
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = value => `${value.toFixed(2)} ms`;
+
+// Every change to the screen's rows stamps the time; a key's own listener,
+// registered before the page's, stamps the key.
+function stamps() {
+  window.frameTimes = [];
+  window.keyTime = 0;
+  addEventListener('keydown', e => { window.keyTime = performance.now(); }, true);
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver(() => window.frameTimes.push(performance.now()))
+      .observe(document.getElementById('screen'), { childList: true, subtree: true });
+  });
+}
+
+const html = readFileSync(process.env.QUADRELO_PAGE);
+console.log(`page: ${(html.length / 1024).toFixed(1)} KiB as one file, ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(1)} KiB gzipped (goal: at most 600 KB)`);
+
+const browser = await launch();
+
+// Navigation to the first frame: the first rows the program sends.
+const firstFrames = [];
+for (let i = 0; i < 15; ++i) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.addInitScript(stamps);
+  await page.goto(pageUrl());
+  await waitFor(page, async () => (await page.evaluate(() => window.frameTimes.length)) > 0);
+  firstFrames.push(await page.evaluate(() => window.frameTimes[0]));
+  await context.close();
+}
+console.log(`navigation to the first frame: median ${ms(median(firstFrames))} of ${firstFrames.length} (goal: at most 100 ms)`);
+
+// A key to the last change of the frame it causes.
+async function keyToFrame(page, key, done) {
+  await page.evaluate(() => { window.frameTimes = []; });
+  await page.keyboard.press(key);
+  await waitFor(page, done);
+  await page.waitForTimeout(50);  // every row of the frame in
+  return page.evaluate(() => window.frameTimes[window.frameTimes.length - 1] - window.keyTime);
+}
+
+const page = await openPage(browser, { width: 1280, height: 720, before: stamps });
+const menuLine = async text => (await rowTexts(page))[2].startsWith(text);
+const toggles = [];
+for (let i = 0; i < 30; ++i) {
+  toggles.push(await keyToFrame(page, 'y', () => menuLine(i % 2 ? 'Sustava rovnic: FALSE' : 'Sustava rovnic: TRUE')));
+}
+console.log(`"y" at the menu to its frame: median ${ms(median(toggles))} of ${toggles.length} (goal: at most 2 ms)`);
+
+await typeScript(page, 'a100\r');
+await waitFor(page, () => menuLine('Sustava rovnic'));
+const spirals = [];
+const menus = [];
+for (let i = 0; i < 7; ++i) {
+  spirals.push(await keyToFrame(page, 'h', async () => !(await rowTexts(page)).some(r => r.startsWith('a) Zadaj'))));
+  menus.push(await keyToFrame(page, 'Enter', async () => (await rowTexts(page)).some(r => r.startsWith('a) Zadaj'))));
+}
+console.log(`"h" at size 100 to the spiral's display: median ${ms(median(spirals))} of ${spirals.length}`);
+console.log(`Enter on the 100 × 100 spiral's display to the menu's frame: median ${ms(median(menus))} of ${menus.length} (goal: at most 20 ms)`);
+await browser.close();
+
+// The kernels, the same program natively (portable arithmetic) and as WebAssembly.
+const figures = out => Object.fromEntries(out.trim().split('\n').map(line => line.split(' ')));
+const wasm = figures(execFileSync('node', ['--no-experimental-fetch', wasmTiming], { encoding: 'utf8' }));
+const native = figures(execFileSync(nativeTiming, { encoding: 'utf8' }));
+if (wasm.check !== native.check) throw new Error(`the two builds computed different numbers: ${wasm.check} and ${native.check}`);
+for (const name of ['multiply_square_100_us', 'solve_system_100_us']) {
+  const ratio = wasm[name] / native[name];
+  console.log(`${name}: WebAssembly ${wasm[name]} µs, native ${native.arithmetic} ${native[name]} µs: ${ratio.toFixed(2)}× (goal: within 3×)`);
+}

@@ -1,0 +1,11 @@
+// The README's picture of the page: a system of three equations typed in and
+// shown in colour, as headless Chromium shows it.
+// Usage: QUADRELO_PAGE=quadrelo.html node picture.mjs OUT.png
+import { launch, openPage, rowTexts, typeScript, waitFor } from './page_driver.mjs';
+
+const browser = await launch();
+const page = await openPage(browser, { width: 720, height: 440 });
+await typeScript(page, 'a3\ryb2\r1\r-1\r8\r-3\r-1\r2\r-11\r-2\r1\r2\r-3\rd');
+await waitFor(page, async () => (await rowTexts(page)).filter(r => r.includes('|')).length === 3);
+await page.screenshot({ path: process.argv[2] });
+await browser.close();
