@@ -71,12 +71,19 @@ console.log(`"h" at size 100 to the spiral's display: median ${ms(median(spirals
 console.log(`Enter on the 100 × 100 spiral's display to the menu's frame: median ${ms(median(menus))} of ${menus.length} (goal: at most 20 ms)`);
 await browser.close();
 
-// The kernels, the same program natively (portable arithmetic) and as WebAssembly.
+// The kernels, the same program natively (portable arithmetic) and as
+// WebAssembly, run by turns so that both meet the same load.
 const figures = out => Object.fromEntries(out.trim().split('\n').map(line => line.split(' ')));
-const wasm = figures(execFileSync('node', ['--no-experimental-fetch', wasmTiming], { encoding: 'utf8' }));
-const native = figures(execFileSync(nativeTiming, { encoding: 'utf8' }));
-if (wasm.check !== native.check) throw new Error(`the two builds computed different numbers: ${wasm.check} and ${native.check}`);
+const runs = { wasm: [], native: [] };
+for (let i = 0; i < 5; ++i) {
+  runs.wasm.push(figures(execFileSync('node', ['--no-experimental-fetch', wasmTiming], { encoding: 'utf8' })));
+  runs.native.push(figures(execFileSync(nativeTiming, { encoding: 'utf8' })));
+}
+if (runs.wasm[0].check !== runs.native[0].check) {
+  throw new Error(`the two builds computed different numbers: ${runs.wasm[0].check} and ${runs.native[0].check}`);
+}
 for (const name of ['multiply_square_100_us', 'solve_system_100_us']) {
-  const ratio = wasm[name] / native[name];
-  console.log(`${name}: WebAssembly ${wasm[name]} µs, native ${native.arithmetic} ${native[name]} µs: ${ratio.toFixed(2)}× (goal: within 3×)`);
+  const wasm = median(runs.wasm.map(f => Number(f[name])));
+  const native = median(runs.native.map(f => Number(f[name])));
+  console.log(`${name}: WebAssembly ${wasm} µs, native ${runs.native[0].arithmetic} ${native} µs: ${(wasm / native).toFixed(2)}× (goal: within 3×)`);
 }

@@ -118,6 +118,12 @@ struct Native {
         r = static_cast<std::uint64_t>(n % d);
     }
 };
+#endif
+
+// The one the arithmetic uses. WebAssembly has no 64 × 64 → 128-bit product:
+// there the compiler's 128-bit integer multiplies by a call into its runtime,
+// and the halves' four 64-bit products, inline, are faster.
+#if defined(QUADRELO_HAS_NATIVE_INT128) && !defined(__wasm__)
 using Fastest = Native;
 #else
 using Fastest = Halves;
