@@ -4,8 +4,12 @@
 import { launch, openPage, rowTexts, typeScript, waitFor } from './page_driver.mjs';
 
 const browser = await launch();
-const page = await openPage(browser, { width: 720, height: 440 });
-await typeScript(page, 'a3\ryb2\r1\r-1\r8\r-3\r-1\r2\r-11\r-2\r1\r2\r-3\rd');
-await waitFor(page, async () => (await rowTexts(page)).filter(r => r.includes('|')).length === 3);
+const page = await openPage(browser, { width: 720, height: 520 });
+await typeScript(page, 'a3\ryb2\r1\r-1\r8\r-3\r-1\r2\r-11\r-2\r1\r2\r-3\rd d');
+// The second display, on a fresh menu: the entry's prompts are gone.
+await waitFor(page, async () => {
+  const rows = await rowTexts(page);
+  return rows.filter(r => r.includes('|')).length === 3 && !rows.some(r => r.startsWith('1,1:'));
+});
 await page.screenshot({ path: process.argv[2] });
 await browser.close();
