@@ -26,6 +26,7 @@ BIN=$root/usr/bin/quadrelo
 version=$("$BIN" --version) || fail "the installed program does not run"
 version=${version#quadrelo }
 expect_eq "$(basename "$amd64")" "quadrelo_$version-1_amd64.deb" "the package's name"
+grep -q -F "sudo apt install ./$(basename "$amd64")" "$TREE/README.md" || fail "README.md installs another package"
 expect_eq "$(dpkg-deb --field "$amd64" Package Version Architecture Section)" \
     "$(printf 'Package: quadrelo\nVersion: %s-1\nArchitecture: amd64\nSection: math' "$version")" "the package's fields"
 expect_eq "$(dpkg --root="$root" --listfiles quadrelo | xargs -I{} sh -c 'test -d "$0{}" || echo {}' "$root" | sort)" \

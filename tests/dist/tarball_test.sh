@@ -22,6 +22,7 @@ check_tarball() {
     BIN=$WORK/$processor/$folder/quadrelo
     version=$("$@" "$BIN" --version)
     expect_eq "$folder" "quadrelo-${version#quadrelo }-linux-$processor" "$processor: the folder names the version"
+    grep -q -F "quadrelo-${version#quadrelo }-linux-" "$TREE/README.md" || fail "README.md names another version's tarballs"
     readelf --section-headers --wide "$BIN" | grep -q -E '\.symtab|\.debug' && fail "$processor: the program is not stripped"
     dpkg-deb --fsys-tarfile "$deb" | tar --extract --to-stdout ./usr/bin/quadrelo | cmp -s - "$BIN" \
         || fail "$processor: the program differs from the Debian package's"

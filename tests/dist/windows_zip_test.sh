@@ -19,6 +19,7 @@ WINEDEBUG=-all wineboot -i >/dev/null 2>&1
 
 version=$(WINEDEBUG=-all wine "$BIN" --version | tr -d '\r')
 expect_eq "$folder" "quadrelo-${version#quadrelo }-windows-x86_64" "the folder names the version"
+grep -q -F "unzip \`$(basename "$zip")\`" "$TREE/README.md" || fail "README.md unzips another zip"
 x86_64-w64-mingw32-objdump --section-headers "$BIN" | grep -q '\.debug' && fail "the program is not stripped"
 x86_64-w64-mingw32-objdump --syms "$BIN" | grep -q '^\[' && fail "the program keeps its symbol table"
 # The compiler's own runtime DLLs (libstdc++, libgcc, libwinpthread) are
