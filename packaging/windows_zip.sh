@@ -15,7 +15,7 @@ folder=$build/zip/$name
 rm -rf "$build/zip"
 mkdir -p "$folder"
 cp "$build/stage/usr/bin/quadrelo.exe" "$folder/"
-# Lines end in CR LF, as Notepad and every Windows editor expect.
+# Lines end in CR LF, Windows' own line end.
 crlf() { sed 's/$/\r/'; }
 fill packaging/windows/README.txt.in VERSION="$version" HELP="$("$helper" --help | sed 's/^/    /; s/ *$//')" \
     | crlf >"$folder/README.txt"
