@@ -29,9 +29,9 @@ expect_eq "$(basename "$amd64")" "quadrelo_$version-1_amd64.deb" "the package's 
 grep -q -F "sudo apt install ./$(basename "$amd64")" "$TREE/README.md" || fail "README.md installs another package"
 expect_eq "$(dpkg-deb --field "$amd64" Package Version Architecture Section)" \
     "$(printf 'Package: quadrelo\nVersion: %s-1\nArchitecture: amd64\nSection: math' "$version")" "the package's fields"
-expect_eq "$(dpkg --root="$root" --listfiles quadrelo | xargs -I{} sh -c 'test -d "$0{}" || echo {}' "$root" | sort)" \
-    "$(printf '%s\n' /usr/bin/quadrelo /usr/share/doc/quadrelo/README.md.gz /usr/share/doc/quadrelo/changelog.Debian.gz \
-        /usr/share/doc/quadrelo/copyright /usr/share/man/man1/quadrelo.1.gz)" "the files installed"
+expect_eq "$(cd "$root" && find usr -type f | sort)" \
+    "$(printf '%s\n' usr/bin/quadrelo usr/share/doc/quadrelo/README.md.gz usr/share/doc/quadrelo/changelog.Debian.gz \
+        usr/share/doc/quadrelo/copyright usr/share/man/man1/quadrelo.1.gz | sort)" "the files installed"
 
 # dpkg-shlibdeps, in a source tree of its own, reads what the program links.
 mkdir -p "$WORK/source/debian"
