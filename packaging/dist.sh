@@ -37,10 +37,12 @@ for build in build-dist-x86_64 build-dist-aarch64; do
 done
 packaging/windows_zip.sh build-dist-windows "$dist" build-dist-x86_64/quadrelo
 
+# The browser page, one file that needs nothing else, carries the licence as
+# a comment before its document, where HTML allows one.
 version=$(cache_value build-dist-x86_64 CMAKE_PROJECT_VERSION)
 if grep -q '^web:' Makefile && command -v em++ >/dev/null; then
     "${MAKE:-make}" web
-    install -m 644 build-web/quadrelo.html "$dist/quadrelo-$version.html"
+    { printf '<!--\n'; cat LICENSE; printf -- '-->\n'; cat build-web/quadrelo.html; } >"$dist/quadrelo-$version.html"
 else
     echo "dist: no browser page: it needs the Makefile's web target and em++"
 fi
