@@ -161,5 +161,25 @@ fuzz:
 	cmake --build build-fuzz -j$(JOBS)
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
+# Releases a user can install (packaging/dist.sh): $(DIST)/ with the Debian
+# packages and tarballs for x86-64 and aarch64, the Windows zip, the browser
+# page where `make web` can build it, and SHA256SUMS, all from a Release build
+# of the program alone for each platform (build-dist-*). test-dist checks them
+# as a user gets them (tests/dist/), and makes them once more from a copy of
+# the commit elsewhere, to compare byte for byte.
+DIST ?= dist
+.PHONY: dist test-dist clean-dist
+dist:
+	MAKE="$(MAKE)" JOBS=$(JOBS) bash packaging/dist.sh $(DIST)
+
+test-dist: dist
+	@status=0; for test in tests/dist/*_test.sh; do \
+		echo "$$test"; JOBS=$(JOBS) bash $$test $(DIST) || status=1; \
+	done; exit $$status
+
+clean: clean-dist
+clean-dist:
+	rm -rf build-dist-x86_64 build-dist-aarch64 build-dist-windows $(DIST)
+
 clean:
 	rm -rf build build-sanitize build-release build-portable build-clang build-aarch64 $(WINDOWS_BUILD) $(WEB_BUILD) build-differential build-bench build-bench-portable build-fuzz $(RUN_BUILD)

@@ -4,7 +4,6 @@
 # names --help, and keys typed at a terminal with the screen sent into a pipe
 # or a file are refused before the terminal is touched.
 source "$(dirname "$0")/lib.sh"
-SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
 # run ARGS...: standard output to $WORK/out, standard error to $WORK/err.
 run() {
@@ -20,9 +19,10 @@ expect_eq "$(cat "$WORK/err")" "" "--help: nothing on standard error"
 expect_eq "$(run --version)" "$kFarewell" "--version: status"
 version=$(cat "$WORK/out")
 expect_eq "$(printf '%s\n' "$version" | grep -c '^quadrelo [0-9][0-9.]*$')" "1" "--version: name and version"
-# The manual page's header names the same version.
-grep -q "^\.TH QUADRELO 1 .* \"Quadrelo ${version#quadrelo }\"" "$SOURCE_DIR/docs/quadrelo.1" \
-    || fail "docs/quadrelo.1's header does not name $version"
+# The manual page's header, as the build wrote it beside the program, names
+# the same version.
+grep -q "^\.TH QUADRELO 1 .* \"Quadrelo ${version#quadrelo }\"" "$(dirname "$BIN")/quadrelo.1" \
+    || fail "the manual page's header does not name $version"
 
 for args in "-h" "--verbose" "4" "--help --version"; do
     # shellcheck disable=SC2086 # the words are the arguments

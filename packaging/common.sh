@@ -1,0 +1,38 @@
+# What the release scripts share: the settings that make their files the
+# same from any checkout of one commit at any time, and what they read of a
+# release build (build-dist-*). Sourced from the top of the tree.
+
+# Every time written is the last commit's, unless SOURCE_DATE_EPOCH names
+# another (a tree without its history has to).
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+# zip writes local times; sort and globs follow the locale.
+export TZ=UTC LC_ALL=C
+umask 022
+
+# cache_value BUILD NAME: what CMake settled for BUILD, such as the project's
+# version (CMAKE_PROJECT_VERSION) or the platform's strip and objdump.
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
+# target BUILD: the platform BUILD is for, as the compiler CMake found for
+# it names it (x86_64-linux-gnu, aarch64-linux-gnu, x86_64-w64-mingw32).
+target() {
+    "$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -1)" -dumpmachine
+}
+
+# fill TEMPLATE NAME=VALUE...: the template with every @NAME@ replaced.
+fill() {
+    local text pair
+    text=$(<"$1")
+    shift
+    for pair in "$@"; do text=${text//"@${pair%%=*}@"/"${pair#*=}"}; done
+    printf '%s\n' "$text"
+}
+
+# settle DIR: what is packed from DIR gets modes that do not depend on the
+# umask of the checkout (folders and programs 755, the rest 644) and the
+# commit's time.
+settle() {
+    chmod -R u=rwX,go=rX "$1"
+    find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
