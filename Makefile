@@ -12,7 +12,7 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
-.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows web test-web differential bench bench-web fuzz clean
+.PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows web test-web web-tests differential bench bench-web fuzz clean
 
 all: build
 
@@ -118,11 +118,16 @@ web:
 
 # The unit and session tests under Node.js, a reduced differential run of the
 # number reader and texts, and the page's end-to-end tests in Debian's
-# Chromium (playwright-core, as the lock file pins it).
-test-web: web
+# Chromium (playwright-core, as the lock file pins it; they skip where
+# Chromium or the driver is missing). Without em++ there is nothing to test.
+test-web:
+	@if command -v em++ >/dev/null; then $(MAKE) --no-print-directory web-tests; \
+	else echo "test-web: skipped: no em++ (Debian's emscripten package)"; fi
+
+web-tests: web
 	$(EM_ENV) cmake -S . -B $(WEB_BUILD) -DQUADRELO_TESTS=ON -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_GTEST_SOURCE=/usr/src/googletest
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_tests number_differential quadrelo_session_rows
-	cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error
+	if command -v npm >/dev/null; then cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error; fi
 	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error -j1
 	node --no-experimental-fetch $(WEB_BUILD)/number_differential.js $(WEB_DIFFERENTIAL_CASES) 20261213 1
 
