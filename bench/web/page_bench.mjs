@@ -29,16 +29,17 @@ console.log(`page: ${(html.length / 1024).toFixed(1)} KiB as one file, ${(gzipSy
 
 const browser = await launch();
 
-// Navigation to the first frame: the first rows the program sends. Once as
+// Navigation to the first frame: the first rows the program sends, as the
+// page marks them on its performance timeline. Once as
 // a user who has the browser open navigates to the page in a tab, and once
 // in a browser context of its own, whose renderer starts cold.
 async function firstFrame(page, n) {
   await page.goto(`${pageUrl()}?${n}`);
-  await waitFor(page, async () => (await page.evaluate(() => window.frameTimes.length)) > 0);
-  return page.evaluate(() => window.frameTimes[0]);
+  const mark = () => performance.getEntriesByName('quadrelo: first frame')[0]?.startTime;
+  await waitFor(page, async () => (await page.evaluate(mark)) !== undefined);
+  return page.evaluate(mark);
 }
 const tab = await (await browser.newContext({ viewport: { width: 1280, height: 720 } })).newPage();
-await tab.addInitScript(stamps);
 await firstFrame(tab, 0);
 const inTab = [];
 for (let i = 1; i <= 15; ++i) inTab.push(await firstFrame(tab, i));
@@ -47,7 +48,6 @@ const cold = [];
 for (let i = 0; i < 15; ++i) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
-  await page.addInitScript(stamps);
   cold.push(await firstFrame(page, i));
   await context.close();
 }
