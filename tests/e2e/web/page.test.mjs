@@ -134,6 +134,39 @@ test('a key after the end starts a new run with fresh state', async () => {
   assert.match((await rowTexts(page))[2], /Sustava rovnic: FALSE/);
 });
 
+// A trap stands for any fault of the WebAssembly: the page's call that draws
+// a row is made to throw what a trap throws, from inside the program's run,
+// on the first row drawn after `window.trapNext` is set.
+function trapOnNextRow() {
+  let start;
+  Object.defineProperty(window, 'startQuadrelo', {
+    configurable: true,
+    get: () => start,
+    set: real => {
+      start = options => {
+        const setRow = options.page.setRow;
+        options.page.setRow = (...args) => {
+          if (window.trapNext) { window.trapNext = false; throw new WebAssembly.RuntimeError('unreachable'); }
+          return setRow.apply(options.page, args);
+        };
+        return real(options);
+      };
+    },
+  });
+}
+
+test('a trap in the WebAssembly ends the run with a report, and a key starts a new one', async () => {
+  const page = await openPage(browser, { before: trapOnNextRow });
+  await page.evaluate(() => { window.trapNext = true; });
+  await page.keyboard.press('y');
+  await waitFor(page, async () => (await endText(page)) !== '');
+  assert.equal(await endText(page), 'Quadrelo ended with status 70.');
+  assert.equal(await reportText(page), 'quadrelo: internal error: RuntimeError: unreachable; quitting\n');
+  await page.keyboard.press('q');
+  await waitFor(page, async () => (await endText(page)) === '');
+  await expectSession(page, '', 'the menu of a fresh run');
+});
+
 test('a key changes only the rows it changes', async () => {
   const page = await openPage(browser);
   await page.evaluate(() => {
