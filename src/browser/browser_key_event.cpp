@@ -128,12 +128,8 @@ bool typesControlCharacter(std::u32string_view key) {
     return key == U"Enter" || key == U"Tab" || key == U"Backspace" || key == U"Escape";
 }
 
-// One character that is no control character.
-bool isPrintable(std::u32string_view key) {
-    if (key.size() != 1) return false;
-    const char32_t ch = key.front();
-    return ch >= U' ' && ch != U'\x7f' && (ch < 0x80 || ch >= 0xA0);
-}
+// A `key` that is one character of text rather than a key's name.
+bool isOneCharacter(std::u32string_view key) { return key.size() == 1 && isPrintable(key.front()); }
 
 }  // namespace
 
@@ -147,7 +143,7 @@ PcKey pcKeyOfCode(std::string_view code) {
 std::uint8_t characterOf(const BrowserKeyEvent& event, const PcKey& key) {
     // Ctrl with Alt is how some systems report AltGr: the character is the
     // layout's own.
-    if (isPrintable(event.key) && (!event.ctrl || event.alt)) return typedByte(event.key.front());
+    if (isOneCharacter(event.key) && (!event.ctrl || event.alt)) return typedByte(event.key.front());
     if (event.ctrl || typesControlCharacter(event.key)) return typedCharacter(key, event.shift, event.ctrl);
     return 0;
 }
@@ -194,7 +190,7 @@ void appendPastedKeys(std::u32string_view text, std::deque<Key>& keys) {
             if (ch == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
         } else if (ch == U'\t') {
             keys.push_back(Key{false, ascii::kTab});
-        } else if (isPrintable(text.substr(i, 1))) {
+        } else if (isPrintable(ch)) {
             keys.push_back(Key{false, typedByte(ch)});
         }
     }

@@ -57,6 +57,12 @@ constexpr std::uint8_t typedByte(std::uint32_t codePoint) {
     return codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : '?';
 }
 
+// Whether a code point is text rather than a control character (C0, DEL or
+// C1): what a key or a paste types as itself.
+constexpr bool isPrintable(std::int64_t codePoint) {
+    return codePoint >= ' ' && codePoint != 0x7F && (codePoint < 0x80 || codePoint >= 0xA0);
+}
+
 class KeyRules {
 public:
     // The key an event gives, if any.

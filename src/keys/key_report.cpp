@@ -67,12 +67,6 @@ std::optional<PcKey> mainBlockKey(int code) {
     return PcKey{key->scanCode};
 }
 
-// Text that is no control character; a key's own character stands for the
-// others.
-bool isPrintable(int codePoint) {
-    return codePoint >= ' ' && codePoint != kLastAscii && (codePoint < 0x80 || codePoint >= 0xA0);
-}
-
 // The character a key types, as a PC console reports it with the key.
 std::uint8_t typed(const KeyReport& report, bool shift, bool ctrl) {
     if (isPrintable(report.text)) return typedByte(static_cast<std::uint32_t>(report.text));
