@@ -51,6 +51,6 @@ SCRIPT
     expect_eq "$(cat "$WORK/stderr")" "quadrelo: standard output is not a terminal; run it in one" "$how: standard error"
     expect_eq "$(wc -c <"$WORK/screen")" "0" "$how: bytes sent to the $how"
     expect_eq "$(cat "$WORK/after")" "$(cat "$WORK/before")" "$how: stty -g before and after"
-    expect_eq "$(screen | tr -d ' \n')" "" "$how: nothing drawn on the terminal"
+    expect_eq "$(pane_text | tr -d ' \n')" "" "$how: nothing drawn on the terminal"
 done
 finish

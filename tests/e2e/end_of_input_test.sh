@@ -37,5 +37,5 @@ expect_eq "$(tm display-message -p -t "$PANE" '#{cursor_flag}')" "1" "cursor vis
 # Text the shell prints next has the terminal's own colours: nothing but
 # default-colour SGRs before it (the cells after it are the window's own
 # blanks, left on the screen).
-expect_eq "$(screen_colours | grep after | sed -E $'s/\e\\[(0|39|49)?m//g; s/after(\e\\[[0-9;]*m)*$/after/')" "after" "colours handed back"
+expect_eq "$(pane_colours | grep after | sed -E $'s/\e\\[(0|39|49)?m//g; s/after(\e\\[[0-9;]*m)*$/after/')" "after" "colours handed back"
 finish

@@ -52,7 +52,7 @@ for case in "${cases[@]}"; do
     wait_for_text "after" || fail "$how: the shell did not go on"
     expect_eq "$(exit_status)" "$status" "$how: status"
     line=$(row_of "$before")
-    [ -n "$line" ] || { fail "$how: no row [$before]"; screen >&2; continue; }
-    expect_eq "$(screen | sed -n "$((line + 1))p" | sed 's/ *$//')" "after" "$how: the row after [$before]"
+    [ -n "$line" ] || { fail "$how: no row [$before]"; pane_text >&2; continue; }
+    expect_eq "$(pane_text | sed -n "$((line + 1))p" | sed 's/ *$//')" "after" "$how: the row after [$before]"
 done
 finish

@@ -7,10 +7,10 @@ open_size_prompt
 printf '7%.0s' $(seq 1 10000) >"$WORK/paste"
 tm load-buffer -b flood "$WORK/paste"
 tm paste-buffer -b flood -t "$PANE"
-sevens_shown() { [ "$(screen | tr -cd 7 | wc -c)" -eq "$1" ]; }
+sevens_shown() { [ "$(pane_text | tr -cd 7 | wc -c)" -eq "$1" ]; }
 wait_until 200 sevens_shown 254 || fail "254 sevens expected on the screen"
 wait_for_settled || fail "the screen did not settle after the flood"
-expect_eq "$(screen | tr -cd 7 | wc -c)" "254" "sevens on the screen once the flood is read"
+expect_eq "$(pane_text | tr -cd 7 | wc -c)" "254" "sevens on the screen once the flood is read"
 # Escape empties the line (the rows above keep their sevens on the screen:
 # a backspace never moves up a row), so the size typed next is 5.
 keys Escape

@@ -14,10 +14,8 @@
 # question for itself, give today's legacy keys, where neither Alt is told
 # from the other and the keypad's keys are the main row's.
 # Needs kitty, Xvfb and xdotool; skips without them.
-for tool in kitty Xvfb xdotool perl; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 source "$(dirname "$0")/lib.sh"
+require_programs kitty Xvfb xdotool perl
 
 # X keycodes with the US keymap.
 ALT_L=64 ALT_R=108 CTRL_L=37 KP_8=80 KP_9=81 KP_DIVIDE=106 KP_ENTER=104 RETURN=36 ONE=10 B=56 C=54

@@ -101,8 +101,8 @@ state_is() { [ "$(process_state "$1")" = "$2" ]; }
 # Cursor position as "col row", both from 0.
 cursor_at() { tm display-message -p -t "$PANE" '#{cursor_x} #{cursor_y}'; }
 
-screen() { tm capture-pane -p -t "$PANE"; }
-screen_colours() { tm capture-pane -p -e -t "$PANE"; }
+pane_text() { tm capture-pane -p -t "$PANE"; }
+pane_colours() { tm capture-pane -p -e -t "$PANE"; }
 keys() { tm send-keys -t "$PANE" "$@"; }
 pane_pid() { pgrep -f -n "^$BIN\$" ; }
 
@@ -117,12 +117,12 @@ wait_until() {
     return 1
 }
 
-shows_text() { screen | grep -qF -- "$1"; }
+shows_text() { pane_text | grep -qF -- "$1"; }
 
 wait_for_text() {
     wait_until 100 shows_text "$1" && return 0
     echo "--- screen:" >&2
-    screen >&2
+    pane_text >&2
     return 1
 }
 
@@ -142,7 +142,7 @@ wait_for_settled() {
     local last="" now same=0 i pid
     pid=$(pane_pid)
     for i in $(seq 1 200); do
-        now="$(screen_colours; cursor_at)"
+        now="$(pane_colours; cursor_at)"
         if [ "$now" = "$last" ] && ! state_is "$pid" R; then
             same=$((same + 1))
             [ "$same" -ge 2 ] && return 0
@@ -156,13 +156,30 @@ wait_for_settled() {
 }
 
 # Whether the screen, with trailing blanks removed, is exactly $1.
-screen_is() { [ "$(screen | sed 's/ *$//')" = "$1" ]; }
+pane_is() { [ "$(pane_text | sed 's/ *$//')" = "$1" ]; }
 
 exit_status() { cat "$WORK/status"; }
 
 fail() {
     echo "FAIL: $*" >&2
     FAILED=1
+}
+
+# Ends the test as skipped: status 77, which CTest reports as "Skipped" with
+# this line as the reason.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# Skips the test unless every named program is installed. type -P finds
+# programs only: a function of these scripts with the same name, such as a
+# helper named for what it reads, must not pass for the program.
+require_programs() {
+    local program
+    for program in "$@"; do
+        type -P "$program" >/dev/null || skip "$program is not installed"
+    done
 }
 
 expect_eq() {
@@ -199,7 +216,7 @@ start_script() {
 
 # The number (from 1) of the first screen row that is exactly TEXT, after
 # trailing blanks; empty if there is none.
-row_of() { screen | sed 's/ *$//' | grep -n -x -F -- "$1" | head -1 | cut -d: -f1; }
+row_of() { pane_text | sed 's/ *$//' | grep -n -x -F -- "$1" | head -1 | cut -d: -f1; }
 
 # Colours read back from tmux, which keeps the colour of every cell written
 # but drops erased cells at the end of a row. The background of every cell of
@@ -241,7 +258,7 @@ expect_black_row() {
 # Every row that shows TEXT is 80 black cells.
 expect_black_rows() {
     local r
-    for r in $(screen | grep -nF -- "$1" | cut -d: -f1); do expect_black_row "$r" "$2"; done
+    for r in $(pane_text | grep -nF -- "$1" | cut -d: -f1); do expect_black_row "$r" "$2"; done
 }
 
 # Sets the matrix size to 4 and shows the matrix (zeros after start-up).

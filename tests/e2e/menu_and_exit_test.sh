@@ -4,9 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 start_program 80 25
 
-first=$(screen | head -1)
+first=$(pane_text | head -1)
 expect_eq "$first" "Velkost matice:  4" "first status line"
-colours=$(screen_colours | head -3)
+colours=$(pane_colours | head -3)
 case "$colours" in
     *$'\e[93m'*"Velkost matice: "$'\e[47m \e[34m4'*) ;;
     *) fail "status line colours: $(printf '%q' "$colours")" ;;
@@ -20,7 +20,7 @@ expect_eq "$(tm display-message -p -t "$PANE" '#{pane_title}')" "Quadrelo v1.0 b
 # F1 arrives as 0 and ";": neither selects anything.
 keys F1
 wait_for_settled || fail "no settled screen after F1"
-expect_eq "$(screen | sed -n 22p)" "" "F1 selects nothing"
+expect_eq "$(pane_text | sed -n 22p)" "" "F1 selects nothing"
 
 # Ctrl+F4 arrives as 0 and "a": the size prompt.
 keys C-F4

@@ -30,7 +30,7 @@ done
 keys y
 wait_for_text "Sustava rovnic: TRUE" || fail "y after the clicks"
 # Nothing but the menu: no prompt opened below it.
-expect_eq "$(screen | sed '/^ *$/d' | tail -1)" "x) Koniec" "the last line on the screen"
+expect_eq "$(pane_text | sed '/^ *$/d' | tail -1)" "x) Koniec" "the last line on the screen"
 keys x
 wait_for_exit || fail "the program did not end"
 expect_eq "$(exit_status)" "$kFarewell" "status"

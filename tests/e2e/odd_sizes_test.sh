@@ -32,7 +32,7 @@ for case in "${cases[@]}"; do
     wait_for_exit || { fail "${cols}x$rows: the program did not end"; continue; }
     expect_eq "$(exit_status)" "$kFarewell" "${cols}x$rows: exit status"
     if [ "$farewell_row" -gt 0 ]; then
-        expect_eq "$(screen | sed -n "${farewell_row}p")" "Nazdar :)" "${cols}x$rows: the farewell scrolled to the bottom"
+        expect_eq "$(pane_text | sed -n "${farewell_row}p")" "Nazdar :)" "${cols}x$rows: the farewell scrolled to the bottom"
     fi
     expect_terminal_restored
 done
@@ -47,7 +47,7 @@ keys Enter
 wait_for_text "Velkost matice:  9" || fail "size 9"
 keys h
 wait_for_text "81" || fail "the spiral"
-expect_eq "$(screen | head -1)" "Velkost matice:  9" "300x100: first row"
+expect_eq "$(pane_text | head -1)" "Velkost matice:  9" "300x100: first row"
 keys C-c
 expect_terminal_restored
 finish

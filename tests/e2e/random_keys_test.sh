@@ -50,7 +50,7 @@ if [ ! -f "$WORK/status" ]; then
         tm paste-buffer -b ones -t "$PANE"
         wait_for_settled
         [ -f "$WORK/status" ] && break
-        if [ "$(screen | head -1 | cut -c1-15)" = "Velkost matice:" ] && [ "$(cursor_at)" = "0 20" ]; then
+        if [ "$(pane_text | head -1 | cut -c1-15)" = "Velkost matice:" ] && [ "$(cursor_at)" = "0 20" ]; then
             break
         fi
     done
@@ -58,10 +58,10 @@ fi
 if [ -f "$WORK/status" ]; then
     case $(exit_status) in "$kFarewell" | "$kFailure") ;; *) fail "the last run ended with status $(exit_status)" ;; esac
 else
-    mode=$(screen | sed -n 3p)
+    mode=$(pane_text | sed -n 3p)
     keys y
-    mode_changed() { [ "$(screen | sed -n 3p)" != "$mode" ]; }
-    wait_until 100 mode_changed || fail "the menu does not answer after the flood: $(screen)"
+    mode_changed() { [ "$(pane_text | sed -n 3p)" != "$mode" ]; }
+    wait_until 100 mode_changed || fail "the menu does not answer after the flood: $(pane_text)"
     echo "random keys: the menu answered after the flood"
     keys C-c
 fi

@@ -6,7 +6,7 @@
 # through tmux, which keeps the colour of every cell written but drops erased
 # cells at the end of a row, so a row of 80 black cells was written in full.
 source "$(dirname "$0")/lib.sh"
-command -v screen >/dev/null || { echo "SKIP: GNU screen is not installed"; finish; exit 0; }
+require_programs screen
 
 SCREENDIR="$WORK/screens"
 mkdir -m 700 "$SCREENDIR"

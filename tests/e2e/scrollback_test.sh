@@ -23,7 +23,7 @@ shows_text "    1.00     2.00     3.00     4.00" || fail "the display's first ro
 
 keys Space
 wait_for_text "x) Koniec" || fail "the menu again"
-expect_eq "$(screen | head -1 | sed 's/ *$//')" "Velkost matice:  4" "the menu from the first row again"
+expect_eq "$(pane_text | head -1 | sed 's/ *$//')" "Velkost matice:  4" "the menu from the first row again"
 expect_eq "$(history_size)" "0" "history after the menu came back"
 keys x
 wait_for_exit || fail "no exit"

@@ -4,7 +4,7 @@
 # prompt, the answer; grown back, it shows the whole window again.
 source "$(dirname "$0")/lib.sh"
 start_program 80 25
-full=$(screen)
+full=$(pane_text)
 
 tm resize-window -t "$PANE" -x 40 -y 8
 wait_for_text "x) Koniec" || fail "the menu's end in the small terminal"
@@ -26,7 +26,7 @@ keys Space
 
 tm resize-window -t "$PANE" -x 80 -y 25
 wait_for_text "Velkost matice:  7" || fail "the whole window after growing back"
-expect_eq "$(screen | sed 's/ *$//' | sed 1d)" "$(printf '%s\n' "$full" | sed 's/ *$//' | sed 1d)" "the whole menu again"
+expect_eq "$(pane_text | sed 's/ *$//' | sed 1d)" "$(printf '%s\n' "$full" | sed 's/ *$//' | sed 1d)" "the whole menu again"
 
 tm resize-window -t "$PANE" -x 30 -y 5
 keys x

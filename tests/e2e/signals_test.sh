@@ -36,7 +36,7 @@ for case in "${cases[@]}"; do
     if [ "$signal" = INT ]; then keys C-c; else kill -"$signal" "$(pane_pid)"; fi
     wait_for_exit || { fail "$signal ($where) did not end the program"; continue; }
     expect_eq "$(exit_status)" "$status" "$signal ($where): status"
-    screen | grep -q "Nazdar" && fail "$signal ($where): no farewell"
+    pane_text | grep -q "Nazdar" && fail "$signal ($where): no farewell"
     expect_eq "$(cat "$WORK/stderr")" "" "$signal ($where): nothing on standard error"
     expect_terminal_restored
 done

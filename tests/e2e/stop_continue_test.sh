@@ -22,7 +22,7 @@ for round in 1 2; do
 
     kill -CONT "$pid"
     wait_for_text "Sustava rovnic: TRUE" || fail "round $round: no repaint after SIGCONT"
-    screen | grep -q "someone else" && fail "round $round: the old screen was left"
+    pane_text | grep -q "someone else" && fail "round $round: the old screen was left"
     expect_eq "$(tty_settings)" "$raw" "round $round: raw mode again after SIGCONT"
     expect_eq "$(tm display-message -p -t "$PANE" '#{pane_title}')" "Quadrelo v1.0 by Vornhal" "round $round: the title again"
 done

@@ -28,7 +28,7 @@ for where in menu typing; do
     keys C-c
     wait_for_exit || { fail "Ctrl+C ($where) did not end the program"; continue; }
     expect_eq "$(exit_status)" 58 "Ctrl+C ($where): status"
-    screen | grep -q "Nazdar" && fail "Ctrl+C ($where): no farewell"
+    pane_text | grep -q "Nazdar" && fail "Ctrl+C ($where): no farewell"
     expect_eq "$(cat "$WORK/stderr")" "" "Ctrl+C ($where): nothing on standard error"
     expect_pane_usable
 done

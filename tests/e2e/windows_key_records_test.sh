@@ -5,9 +5,9 @@
 # Wine's, so this runs on a virtual X display.
 source "$(dirname "$0")/windows_lib.sh"
 require_wine
-command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; finish; exit 0; }
+require_programs xvfb-run
 HELPER="$(dirname "$BIN")/quadrelo_key_records.exe"
-[ -f "$HELPER" ] || { echo "SKIP: $HELPER has not been built"; finish; exit 0; }
+[ -f "$HELPER" ] || skip "$HELPER has not been built"
 
 # A Wine prefix of its own, so a Wine server of its own: the default one, kept
 # alive a moment by the other Windows tests, holds a desktop without this

@@ -4,10 +4,10 @@
 # Usage: source windows_lib.sh; start_windows_program EXE [COLS ROWS]
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Skips the whole script, as passed, where Wine or the program is missing.
+# Skips the whole script where Wine or the program is missing.
 require_wine() {
-    command -v wine >/dev/null || { echo "SKIP: Wine is not installed"; finish; exit 0; }
-    [ -f "$BIN" ] || { echo "SKIP: $BIN has not been built"; finish; exit 0; }
+    require_programs wine
+    [ -f "$BIN" ] || skip "$BIN has not been built"
 }
 
 # Starts the program in a fresh pane of COLS x ROWS and waits for the menu
@@ -29,7 +29,7 @@ trap - INT
 exec sh
 WRAP
     tm -f /dev/null new-session -d -s "$PANE" -x "$cols" -y "$rows" "sh $WORK/wrapper.sh"
-    wait_until 400 shows_text "x) Koniec" || { fail "the menu did not appear"; screen >&2; }
+    wait_until 400 shows_text "x) Koniec" || { fail "the menu did not appear"; pane_text >&2; }
 }
 
 # After the program has ended: the tty modes are as they were, the cursor is

@@ -8,13 +8,13 @@ require_wine
 start_windows_program 80 25
 expect_eq "$(tm display-message -p -t "$PANE" '#{pane_title}')" "Quadrelo v1.0 by Vornhal" "title"
 # The status lines: yellow labels, values in blue on light grey.
-screen_colours | head -1 | grep -qF $'\e[93m' || fail "yellow status label"
-screen_colours | head -1 | grep -qF $'\e[34m' || fail "blue status value"
+pane_colours | head -1 | grep -qF $'\e[93m' || fail "yellow status label"
+pane_colours | head -1 | grep -qF $'\e[34m' || fail "blue status value"
 
 # The size-4 display: four rows of four zeros, white for zero.
 keys d
 wait_for_text "    0.00     0.00     0.00     0.00" || fail "size-4 display"
-expect_eq "$(screen | grep -c -x -F '    0.00     0.00     0.00     0.00')" 4 "rows of zeros"
+expect_eq "$(pane_text | grep -c -x -F '    0.00     0.00     0.00     0.00')" 4 "rows of zeros"
 keys Space
 
 # Entry: size 2, then the elements 1 2 / 3 4.
@@ -31,7 +31,7 @@ done
 wait_for_text "x) Koniec" || fail "back at the menu after entry"
 keys d
 wait_for_text "    3.00     4.00" || fail "entered matrix"
-screen_colours | grep -F "3.00" | grep -qF $'\e[32m' || fail "positive elements in green"
+pane_colours | grep -F "3.00" | grep -qF $'\e[32m' || fail "positive elements in green"
 keys Space
 
 # Each command of the rest: its keys, then a text its result shows, then a
@@ -78,15 +78,15 @@ type_elements 1 1 3 1 -1 1
 wait_until 100 shows_text "x) Koniec" || fail "back at the menu after the system"
 keys k
 wait_for_text "Korene sustavy rovnic" || fail "roots"
-screen | grep -q "X1: *2.00" || fail "root X1"
-screen | grep -q "X2: *1.00" || fail "root X2"
+pane_text | grep -q "X1: *2.00" || fail "root X1"
+pane_text | grep -q "X2: *1.00" || fail "root X2"
 keys Space
 wait_until 100 shows_text "x) Koniec" || fail "back at the menu after solving"
 
 # The farewell in yellow, status 0, and the pane the shell's again.
 keys x
 wait_for_text "Nazdar :)" || fail "farewell"
-screen_colours | grep -F "Nazdar :)" | grep -qF $'\e[93m' || fail "farewell in yellow"
+pane_colours | grep -F "Nazdar :)" | grep -qF $'\e[93m' || fail "farewell in yellow"
 expect_pane_usable
 expect_eq "$(exit_status)" 0 "exit status"
 expect_eq "$(cat "$WORK/stderr")" "" "nothing on standard error"
