@@ -12,6 +12,11 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
+# The Debian packages a target needs (tools/packages.sh), looked for first and
+# installed where missing; QUADRELO_NO_INSTALL=1 prints the apt-get line instead.
+packages-%:
+	@bash tools/packages.sh $*
+
 .PHONY: all build program run install screenshots test unit-test sanitize-test test-release test-portable test-clang test-aarch64 windows test-windows web test-web web-tests differential bench bench-web fuzz clean
 
 all: build
@@ -46,7 +51,7 @@ screenshots:
 # Every test: unit, session and end-to-end tests, then the unit and session
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and once
 # more on the portable element arithmetic.
-test: unit-test sanitize-test test-portable
+test: packages-test unit-test sanitize-test test-portable
 
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
@@ -60,7 +65,7 @@ sanitize-test:
 # The Release build with GCC and every warning an error, then its unit and
 # session tests: -O3 inlines deeper than the other builds, and some warnings
 # appear only there.
-test-release:
+test-release: packages-test-release
 	CXX=g++ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUADRELO_WERROR=ON
 	cmake --build build-release -j$(JOBS)
 	ctest --test-dir build-release --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
@@ -73,14 +78,14 @@ test-portable:
 	ctest --test-dir build-portable --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
 
 # The program, the tests and the benchmarks with clang.
-test-clang:
+test-clang: packages-test-clang
 	CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 	cmake --build build-clang -j$(JOBS)
 	ctest --test-dir build-clang --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
 
 # Cross-built for 64-bit ARM (long double there is binary128, so the portable
 # arithmetic is chosen by itself) and run under user-mode QEMU.
-test-aarch64:
+test-aarch64: packages-test-aarch64
 	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_BENCH=OFF -DQUADRELO_GTEST_SOURCE=/usr/src/googletest $(WERROR)
 	cmake --build build-aarch64 -j$(JOBS) --target quadrelo quadrelo_tests
@@ -99,12 +104,12 @@ windows:
 # end-to-end tests, all under Wine. A fresh machine has no Wine prefix yet:
 # wineboot makes it once. The tests run one at a time: two consoles of one
 # Wine server in two terminals at once give back each other's tty modes.
-test-windows: windows
+test-windows: packages-test-windows windows
 	cmake -S . -B $(WINDOWS_BUILD) -DQUADRELO_DIFFERENTIAL=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
-	WINEDEBUG=-all wineboot -i
-	WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1
-	WINEDEBUG=-all wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
+	bash tools/wine_step.sh wineboot -i
+	WINEDEBUG=fixme-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1
+	bash tools/wine_step.sh wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
 # The program in one self-contained page, $(WEB_BUILD)/quadrelo.html, compiled
 # to WebAssembly with Debian's em++ (whose optimizer needs Debian's Node.js
@@ -120,7 +125,7 @@ web:
 # number reader and texts, and the page's end-to-end tests in Debian's
 # Chromium (playwright-core, as the lock file pins it; they skip where
 # Chromium or the driver is missing). Without em++ there is nothing to test.
-test-web:
+test-web: packages-test-web
 	@if command -v em++ >/dev/null; then $(MAKE) --no-print-directory web-tests; \
 	else echo "test-web: skipped: no em++ (Debian's emscripten package)"; fi
 
@@ -140,7 +145,7 @@ differential:
 	./build-differential/extended_differential $(DIFFERENTIAL_CASES)
 	./build-differential/number_differential $(DIFFERENTIAL_CASES) 20261213 $(JOBS)
 
-bench:
+bench: packages-bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF
 	cmake --build build-bench -j$(JOBS) --target quadrelo_bench quadrelo
 	./build-bench/quadrelo_bench
@@ -161,7 +166,7 @@ bench-web: web
 	QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node bench/web/page_bench.mjs $(WEB_BUILD)/quadrelo_ops_timing.js \
 		build-bench-portable/quadrelo_ops_timing
 
-fuzz:
+fuzz: packages-fuzz
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_FUZZ=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
@@ -177,7 +182,7 @@ DIST ?= dist
 dist:
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash packaging/dist.sh $(DIST)
 
-test-dist: dist
+test-dist: packages-test-dist dist
 	@status=0; for test in tests/dist/*_test.sh; do \
 		echo "$$test"; JOBS=$(JOBS) bash $$test $(DIST) || status=1; \
 	done; exit $$status
