@@ -2,8 +2,8 @@
 // The PC keyboard's main block: every key of it that types a character, with
 // its set-1 scan code, the name a browser's key event gives it (`code`) and
 // what it types on the US layout, alone and with Shift. The page reads a
-// key's scan code here by its `code`; the terminal decoder finds here the key
-// that typed a character. Escape, Backspace, Tab and Enter type their control
+// key's scan code here by its `code`; the US layout (key_layout.hpp) finds
+// here the key that typed a terminal's character, and what a key types. Escape, Backspace, Tab and Enter type their control
 // characters; the modifier keys among the main block type nothing and are
 // not listed.
 
