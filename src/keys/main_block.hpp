@@ -3,9 +3,9 @@
 // its set-1 scan code, the name a browser's key event gives it (`code`) and
 // what it types on the US layout, alone and with Shift. The page reads a
 // key's scan code here by its `code`; the US layout (key_layout.hpp) finds
-// here the key that typed a terminal's character, and what a key types. Escape, Backspace, Tab and Enter type their control
-// characters; the modifier keys among the main block type nothing and are
-// not listed.
+// here the key that typed a terminal's character, and what a key types.
+// Escape, Backspace, Tab and Enter type their control characters; the
+// modifier keys among the main block type nothing and are not listed.
 
 #include <array>
 #include <cstdint>
