@@ -3,6 +3,7 @@
 #include <array>
 
 #include "keys/key_codes.hpp"
+#include "keys/main_block.hpp"
 
 namespace quadrelo {
 namespace {
@@ -13,66 +14,14 @@ struct CodeKey {
     bool enhanced;
 };
 
-// Every `code` of a PC keyboard with its set-1 scan code. The rows of letters
-// are laid out as the keyboard's rows, whose scan codes run in order.
+// Every `code` of a PC keyboard outside the main block's keys that type a
+// character (main_block.hpp), with its set-1 scan code.
 constexpr std::array kCodeKeys = {
-    CodeKey{"Escape", scan::kEscape, false},
-    CodeKey{"Digit1", scan::kDigit1, false},
-    CodeKey{"Digit2", scan::kDigit2, false},
-    CodeKey{"Digit3", 0x04, false},
-    CodeKey{"Digit4", 0x05, false},
-    CodeKey{"Digit5", 0x06, false},
-    CodeKey{"Digit6", 0x07, false},
-    CodeKey{"Digit7", 0x08, false},
-    CodeKey{"Digit8", 0x09, false},
-    CodeKey{"Digit9", 0x0A, false},
-    CodeKey{"Digit0", 0x0B, false},
-    CodeKey{"Minus", 0x0C, false},
-    CodeKey{"Equal", scan::kEquals, false},
-    CodeKey{"Backspace", scan::kBackspace, false},
-    CodeKey{"Tab", scan::kTab, false},
-    CodeKey{"KeyQ", 0x10, false},
-    CodeKey{"KeyW", 0x11, false},
-    CodeKey{"KeyE", 0x12, false},
-    CodeKey{"KeyR", 0x13, false},
-    CodeKey{"KeyT", 0x14, false},
-    CodeKey{"KeyY", 0x15, false},
-    CodeKey{"KeyU", 0x16, false},
-    CodeKey{"KeyI", 0x17, false},
-    CodeKey{"KeyO", 0x18, false},
-    CodeKey{"KeyP", 0x19, false},
-    CodeKey{"BracketLeft", 0x1A, false},
-    CodeKey{"BracketRight", 0x1B, false},
-    CodeKey{"Enter", scan::kEnter, false},
     CodeKey{"ControlLeft", scan::kCtrl, false},
-    CodeKey{"KeyA", 0x1E, false},
-    CodeKey{"KeyS", 0x1F, false},
-    CodeKey{"KeyD", 0x20, false},
-    CodeKey{"KeyF", 0x21, false},
-    CodeKey{"KeyG", 0x22, false},
-    CodeKey{"KeyH", 0x23, false},
-    CodeKey{"KeyJ", 0x24, false},
-    CodeKey{"KeyK", 0x25, false},
-    CodeKey{"KeyL", 0x26, false},
-    CodeKey{"Semicolon", 0x27, false},
-    CodeKey{"Quote", 0x28, false},
-    CodeKey{"Backquote", 0x29, false},
     CodeKey{"ShiftLeft", scan::kLeftShift, false},
-    CodeKey{"Backslash", 0x2B, false},
-    CodeKey{"KeyZ", 0x2C, false},
-    CodeKey{"KeyX", 0x2D, false},
-    CodeKey{"KeyC", 0x2E, false},
-    CodeKey{"KeyV", 0x2F, false},
-    CodeKey{"KeyB", 0x30, false},
-    CodeKey{"KeyN", 0x31, false},
-    CodeKey{"KeyM", 0x32, false},
-    CodeKey{"Comma", 0x33, false},
-    CodeKey{"Period", 0x34, false},
-    CodeKey{"Slash", scan::kSlash, false},
     CodeKey{"ShiftRight", scan::kRightShift, false},
     CodeKey{"NumpadMultiply", scan::kKeypadStar, false},
     CodeKey{"AltLeft", scan::kAlt, false},
-    CodeKey{"Space", scan::kSpace, false},
     CodeKey{"CapsLock", scan::kCapsLock, false},
     CodeKey{"F1", scan::kF1, false},
     CodeKey{"F2", 0x3C, false},
@@ -134,6 +83,9 @@ bool isOneCharacter(std::u32string_view key) { return key.size() == 1 && isPrint
 }  // namespace
 
 PcKey pcKeyOfCode(std::string_view code) {
+    for (const MainBlockKey& key : kMainBlock) {
+        if (key.code == code) return PcKey{key.scanCode, false};
+    }
     for (const CodeKey& key : kCodeKeys) {
         if (key.code == code) return PcKey{key.scanCode, key.enhanced};
     }

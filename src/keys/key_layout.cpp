@@ -1,48 +1,30 @@
 #include "keys/key_layout.hpp"
 
-#include <array>
-#include <string_view>
+#include <algorithm>
 
 #include "keys/key_codes.hpp"
+#include "keys/main_block.hpp"
 
 namespace quadrelo {
 namespace {
 
 constexpr std::uint8_t kControlOffset = 64;  // Ctrl+A is 'A' - 64
 
-struct KeyCharacters {
-    std::uint8_t plain = 0;
-    std::uint8_t shifted = 0;
-};
-
-// The main block by scan code, from Escape to Space.
-constexpr std::size_t kMainBlockKeys = scan::kSpace + 1;
-
-constexpr std::array<KeyCharacters, kMainBlockKeys> makeMainBlock() {
-    std::array<KeyCharacters, kMainBlockKeys> keys{};
-    auto row = [&keys](std::uint8_t first, std::string_view plain, std::string_view shifted) {
-        for (std::size_t i = 0; i < plain.size(); ++i) {
-            keys[first + i] = {static_cast<std::uint8_t>(plain[i]), static_cast<std::uint8_t>(shifted[i])};
-        }
-    };
-    row(scan::kEscape, "\x1b", "\x1b");
-    row(scan::kDigit1, "1234567890-=\b\t", "!@#$%^&*()_+\b\t");
-    row(0x10, "qwertyuiop[]\r", "QWERTYUIOP{}\r");
-    row(0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~");
-    row(0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?");
-    row(scan::kSpace, " ", " ");
-    return keys;
+// The key of the main block with this scan code; none for a key that types no character.
+const MainBlockKey* mainBlockKey(std::uint8_t scanCode) {
+    const auto* key = std::find_if(kMainBlock.begin(), kMainBlock.end(),
+                                   [scanCode](const MainBlockKey& k) { return k.scanCode == scanCode; });
+    return key != kMainBlock.end() ? key : nullptr;
 }
 
-constexpr std::array<KeyCharacters, kMainBlockKeys> kMainBlock = makeMainBlock();
+std::uint8_t characterOf(const MainBlockKey& key, bool shift) {
+    return static_cast<std::uint8_t>(shift ? key.shifted : key.plain);
+}
 
 std::optional<TypedKey> printableKey(std::uint8_t character) {
     for (const bool shift : {false, true}) {
-        for (std::size_t code = 0; code < kMainBlock.size(); ++code) {
-            const KeyCharacters& characters = kMainBlock[code];
-            if ((shift ? characters.shifted : characters.plain) == character) {
-                return TypedKey{static_cast<std::uint8_t>(code), shift, false};
-            }
+        for (const MainBlockKey& key : kMainBlock) {
+            if (characterOf(key, shift) == character) return TypedKey{key.scanCode, shift, false};
         }
     }
     return std::nullopt;
@@ -84,10 +66,9 @@ std::optional<TypedKey> keyTyping(std::uint8_t character) {
 }
 
 std::uint8_t typedCharacter(const PcKey& key, bool shift, bool ctrl) {
-    const bool inLayout = !key.enhanced && key.scanCode < kMainBlock.size() && kMainBlock[key.scanCode].plain != 0;
-    if (!inLayout) return ctrl ? 0 : key.character;
-    const KeyCharacters& characters = kMainBlock[key.scanCode];
-    const std::uint8_t character = shift ? characters.shifted : characters.plain;
+    const MainBlockKey* typing = key.enhanced ? nullptr : mainBlockKey(key.scanCode);
+    if (typing == nullptr) return ctrl ? 0 : key.character;
+    const std::uint8_t character = characterOf(*typing, shift);
     if (!ctrl) return character;
     switch (key.scanCode) {
         case scan::kSpace:

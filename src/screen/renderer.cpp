@@ -211,6 +211,11 @@ int Renderer::drawRow(std::string& out, const TextWindow& window, int row) {
     if (first != 0) {
         // Straight after a run, the erase adds no intermediate state to hide.
         if (cursorCol_ != first || cursorRow_ != row) ++runs;
+        // The last cell's attribute, though the one before it would send the
+        // same bytes: the erase comes only when the cells from `first` to the
+        // last that changed outnumber the erase's bytes, so both are blanks
+        // of the tail's one background, and a blank's text colour, all they
+        // could differ in, is never sent nor compared.
         eraseLineEnd(out, shown, row, first, cells[cols - 1].attr);
     }
     return runs;
@@ -228,6 +233,11 @@ int Renderer::paint(std::string& out, const TextWindow& window, Start start, int
     if (start == Start::Shift) {
         // Moving rows shows no half-drawn state, so it is not a run to hide.
         shiftRows(out, window, shift);
+        // Every row is looked at after the move, though no frame could tell
+        // this from starting at row 2: without a scroll, rows are moved only
+        // when every row's mark says it changed, so each row is drawn anyway;
+        // after a scroll the only move tried is the scroll itself, and the
+        // line below narrows the rows to those brought in.
         forcedFrom = 1;
         if (shift > 0 && shift == scroll) forcedFrom = viewRows_ - shift + 1;
     } else if (start == Start::Erase || scroll > 0) {

@@ -133,6 +133,39 @@ TEST(BrowserKeyEvents, GiveTheCodesOfTheKeyRules) {
     for (const auto& c : cases) EXPECT_EQ(codes(c.events), c.expected) << c.what;
 }
 
+// Left Alt makes every key of the main block that types a character an
+// extended key: the digits' row gives 120..131, Enter 166, and every other key
+// its scan code as a PC keyboard sends it (set 1).
+TEST(BrowserKeyEvents, LeftAltOverEachKeyOfTheMainBlockGivesItsPcCode) {
+    const struct {
+        const char* code;
+        std::u32string key;
+        int expected;
+    } cases[] = {
+        {"Escape", U"Escape", 0x01},
+        {"Digit1", U"1", 120}, {"Digit2", U"2", 121}, {"Digit3", U"3", 122}, {"Digit4", U"4", 123},
+        {"Digit5", U"5", 124}, {"Digit6", U"6", 125}, {"Digit7", U"7", 126}, {"Digit8", U"8", 127},
+        {"Digit9", U"9", 128}, {"Digit0", U"0", 129}, {"Minus", U"-", 130}, {"Equal", U"=", 131},
+        {"Backspace", U"Backspace", 0x0E},
+        {"Tab", U"Tab", 0x0F},
+        {"KeyQ", U"q", 0x10}, {"KeyW", U"w", 0x11}, {"KeyE", U"e", 0x12}, {"KeyR", U"r", 0x13},
+        {"KeyT", U"t", 0x14}, {"KeyY", U"y", 0x15}, {"KeyU", U"u", 0x16}, {"KeyI", U"i", 0x17},
+        {"KeyO", U"o", 0x18}, {"KeyP", U"p", 0x19}, {"BracketLeft", U"[", 0x1A}, {"BracketRight", U"]", 0x1B},
+        {"Enter", U"Enter", 166},
+        {"KeyA", U"a", 0x1E}, {"KeyS", U"s", 0x1F}, {"KeyD", U"d", 0x20}, {"KeyF", U"f", 0x21},
+        {"KeyG", U"g", 0x22}, {"KeyH", U"h", 0x23}, {"KeyJ", U"j", 0x24}, {"KeyK", U"k", 0x25},
+        {"KeyL", U"l", 0x26}, {"Semicolon", U";", 0x27}, {"Quote", U"'", 0x28}, {"Backquote", U"`", 0x29},
+        {"Backslash", U"\\", 0x2B},
+        {"KeyZ", U"z", 0x2C}, {"KeyX", U"x", 0x2D}, {"KeyC", U"c", 0x2E}, {"KeyV", U"v", 0x2F},
+        {"KeyB", U"b", 0x30}, {"KeyN", U"n", 0x31}, {"KeyM", U"m", 0x32}, {"Comma", U",", 0x33},
+        {"Period", U".", 0x34}, {"Slash", U"/", 0x35},
+        {"Space", U" ", 0x39},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codes(withAlt("AltLeft", {{c.code, c.key}})), (std::vector<int>{0, c.expected})) << c.code;
+    }
+}
+
 TEST(BrowserKeyEvents, CodesNameThePcKeysWithTheirEnhancedFlag) {
     const struct {
         const char* code;
