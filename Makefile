@@ -54,7 +54,8 @@ screenshots:
 test: packages-test unit-test sanitize-test test-portable
 
 unit-test: build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS) --output-junit $(abspath $(BUILD))/ctest.xml
+	@bash tools/test_skips.sh $(BUILD)/ctest.xml
 
 sanitize-test:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUADRELO_SANITIZE=address,undefined -DQUADRELO_BENCH=OFF $(WERROR)
@@ -108,7 +109,9 @@ test-windows: packages-test-windows windows
 	cmake -S . -B $(WINDOWS_BUILD) -DQUADRELO_DIFFERENTIAL=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
 	bash tools/wine_step.sh wineboot -i
-	WINEDEBUG=fixme-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1
+	WINEDEBUG=fixme-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1 \
+		--output-junit $(abspath $(WINDOWS_BUILD))/ctest.xml
+	@bash tools/test_skips.sh $(WINDOWS_BUILD)/ctest.xml
 	bash tools/wine_step.sh wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
 # The program in one self-contained page, $(WEB_BUILD)/quadrelo.html, compiled

@@ -5,6 +5,7 @@
 # as skipped, never as passed.
 # Usage: without_optional_tools.sh BUILD...   (the build folders to test)
 set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
 hidden=" screen kitty Xvfb xvfb-run xdotool wine wine64 wineboot wineserver "
 
 # One folder of links to every program on PATH but the hidden ones.
@@ -22,27 +23,12 @@ done
 status=0
 for build in "$@"; do
     [ -d "$build" ] || continue
-    log="$bin.log"
-    PATH=$bin ctest --test-dir "$build" -L e2e -V -j1 >"$log" 2>&1
-    ctest_status=$?
-    # "N: SKIP: ..." is a test's own word that it skipped; "N/M Test #N: name
-    # ... Skipped" is CTest's count.
-    report=$(awk '
-        /^[0-9]+: SKIP: / { n = $1; sub(/:$/, "", n); said[n] = substr($0, index($0, "SKIP: ") + 6) }
-        / Test +#[0-9]+: / {
-            n = $0; sub(/.*Test +#/, "", n); sub(/:.*/, "", n)
-            name = $0; sub(/.*Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
-            if ($0 ~ /Skipped/) print "skipped: " name ": " said[n]
-            else if (n in said) print "counted as passed although it skipped: " name ": " said[n]
-        }' "$log")
-    echo "$build, with${hidden% }hidden:"
-    printf '%s\n' "${report:-no test skipped}" | sed 's/^/  /'
-    if [ "$ctest_status" -ne 0 ] || grep -q '^counted as passed' <<<"$report"; then
-        echo "  FAILED: every test above must pass or be skipped; CTest said:"
-        sed -n '/tests passed, /,$p' "$log" | sed 's/^/  /'
-        grep -B2 -A30 'Failed\|\*\*\*' "$log" | head -80 | sed 's/^/  | /'
-        status=1
-    fi
-    rm -f "$log"
+    echo "$build: the end-to-end tests without${hidden% }"
+    results="$(cd "$build" && pwd)/ctest-without-tools.xml"
+    PATH=$bin ctest --test-dir "$build" -L e2e -j1 --output-on-failure --output-junit "$results" \
+        >"$bin.log" 2>&1 || { cat "$bin.log"; status=1; }
+    bash "$here/tools/test_skips.sh" "$results" || status=1
+    rm -f "$bin.log"
 done
+[ "$status" -eq 0 ] || echo "FAILED: with those tools hidden, every end-to-end test must pass or be skipped"
 exit "$status"
