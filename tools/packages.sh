@@ -143,7 +143,9 @@ if [ ${#apt[@]} -eq 0 ]; then
     exit
 fi
 
-install() { DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "$@"; }
+# Another apt-get at work (an upgrade in the background) is waited for.
+apt+=(-o DPkg::Lock::Timeout=600)
+install() { DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq -o Dpkg::Use-Pty=0 "$@"; }
 "${apt[@]}" update -qq || echo "packages: apt-get update failed; installing from the lists there are"
 if [ ${#required[@]} -gt 0 ] && ! install "${required[@]}"; then
     echo "packages: could not install ${required[*]}; nothing can be built without them"
