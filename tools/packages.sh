@@ -33,6 +33,10 @@ screen                       program screen                    test?
 kitty                        program kitty                     test?
 xvfb                         program Xvfb                      test? test-windows?
 xdotool                      program xdotool                   test?
+# kitty loads fontconfig and a monospace font when it starts, though its
+# package does not ask for them.
+libfontconfig1               file /usr/lib/*/libfontconfig.so.1  test?
+fonts-dejavu-core            file /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf  test?
 # clang, and libFuzzer with the sanitizer runtimes.
 clang                        program clang++                   test-clang fuzz
 libclang-rt-dev              file /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a  fuzz
