@@ -187,7 +187,8 @@ dist:
 
 test-dist: packages-test-dist dist
 	@status=0; for test in tests/dist/*_test.sh; do \
-		echo "$$test"; JOBS=$(JOBS) bash $$test $(DIST) || status=1; \
+		echo "$$test"; JOBS=$(JOBS) bash $$test $(DIST); code=$$?; \
+		[ $$code -eq 0 ] || [ $$code -eq 77 ] || status=1; \
 	done; exit $$status
 
 clean: clean-dist
