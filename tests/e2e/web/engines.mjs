@@ -37,7 +37,6 @@ export const engines = {
     launch: launcher('./webkit_browser.mjs', 'launchWebKit', miniBrowser),
     cannot: {
       keypadEnter: 'WebKitWebDriver delivers the WebDriver Enter key as Return (code "Enter"), so keypad Enter cannot be sent',
-      autoRepeat: 'WebKit drops a second keydown without a keyup, so no auto-repeat can be sent',
     },
   },
 };

@@ -4,20 +4,16 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { Builder, Key } from 'selenium-webdriver';
-
-// A display and a port that nobody else on the machine is likely to hold.
-const display = 90 + (process.pid % 400);
-const port = 20000 + (process.pid % 20000);
+import { waitFor } from './page_driver.mjs';
 
 // The WebDriver key values of the physical keys the tests press.
 const keyValues = {
-  Enter: Key.RETURN, Space: ' ', Backspace: Key.BACK_SPACE, Escape: Key.ESCAPE,
-  AltLeft: Key.ALT, AltRight: '\uE052', ControlLeft: Key.CONTROL, ShiftLeft: Key.SHIFT,
-  NumpadDivide: Key.DIVIDE, NumpadMultiply: Key.MULTIPLY, NumpadSubtract: Key.SUBTRACT, NumpadAdd: Key.ADD,
-  Insert: Key.INSERT,
+  Enter: Key.RETURN, Space: ' ', AltLeft: Key.ALT, AltRight: '\uE052', ControlLeft: Key.CONTROL,
+  ShiftLeft: Key.SHIFT, NumpadDivide: Key.DIVIDE,
 };
 function keyValue(code) {
   if (keyValues[code]) return keyValues[code];
@@ -29,26 +25,38 @@ function keyValue(code) {
   throw new Error(`no WebDriver key for ${code}`);
 }
 
-function startProcess(command, args, env) {
-  const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: 'ignore' });
-  return child;
+// A free display, as Xvfb itself picks it and reports it on a pipe.
+async function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+                     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  let said = '';
+  for await (const chunk of xvfb.stdio[3]) {
+    said += chunk;
+    if (said.endsWith('\n')) break;
+  }
+  if (!said.trim()) throw new Error('Xvfb did not start');
+  return { xvfb, display: `:${said.trim()}` };
 }
 
-async function waitUntil(condition, what, timeoutMs = 10000) {
-  const start = Date.now();
-  while (!(await condition().catch(() => false))) {
-    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
+// A port nobody holds now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    }).on('error', reject);
+  });
 }
 
 export async function launchWebKit(miniBrowser) {
-  const xvfb = startProcess('Xvfb', [`:${display}`, '-screen', '0', '1600x1200x24', '-nolisten', 'tcp']);
-  const driverProcess = startProcess('WebKitWebDriver', [`--port=${port}`, '--replace-on-new-session'],
-                                     { DISPLAY: `:${display}` });
+  const { xvfb, display } = await startXvfb();
+  const port = await freePort();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--replace-on-new-session'],
+                              { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
   const stop = () => { driverProcess.kill(); xvfb.kill(); };
+  process.on('exit', stop);
   try {
-    await waitUntil(async () => (await fetch(`http://127.0.0.1:${port}/status`)).ok, 'WebKitWebDriver');
+    await waitFor(() => fetch(`http://127.0.0.1:${port}/status`).then(reply => reply.ok, () => false));
     const driver = await new Builder()
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
@@ -102,8 +110,7 @@ async function fitWindow(driver, width, height) {
     const rect = await driver.manage().window().getRect();
     await driver.manage().window().setRect({ width: rect.width + width - innerWidth,
                                              height: rect.height + height - innerHeight });
-    await waitUntil(async () => String(await pageSize()) !== String([innerWidth, innerHeight]), 'the new size', 2000)
-      .catch(() => {});
+    await waitFor(async () => String(await pageSize()) !== String([innerWidth, innerHeight]), 2000).catch(() => {});
   }
   throw new Error(`MiniBrowser's page would not take the size ${width} × ${height}`);
 }
