@@ -51,28 +51,32 @@ const title = name => engines[name].title;
 
 // Navigation to the first frame: the first rows the program sends, as the
 // page marks them on its performance timeline, as a user who has the browser
-// open navigates to the page in a tab. The engines take turns, so that all
-// meet the same load; each tab's first navigation, always the slowest, is
-// left out.
+// open navigates to the page in a tab. The engines, and the older page if
+// there is one, take turns, so that all meet the same load; each tab's first
+// navigation, always the slowest, is left out.
 async function markedFirstFrame(page) {
   const mark = () => performance.getEntriesByName('quadrelo: first frame')[0]?.startTime;
   await waitFor(async () => (await page.evaluate(mark)) !== undefined);
   return page.evaluate(mark);
 }
-async function firstFrame(tab, n) {
-  await tab.goto(`${pageUrl()}?${n}`);
-  return markedFirstFrame(tab);
-}
 const tabs = {};
 for (const name in browsers) {
   tabs[name] = await openPage(browsers[name], { width: 1280, height: 720 });
 }
-const firstFrames = Object.fromEntries(Object.keys(tabs).map(name => [name, []]));
+const versions = Object.entries(pages).filter(([, file]) => file);
+const firstFrames = {};
 for (let i = 1; i <= 15; ++i) {
-  for (const name in tabs) firstFrames[name].push(await firstFrame(tabs[name], i));
+  for (const name in tabs) {
+    for (const [version, file] of versions) {
+      await tabs[name].goto(`${pathToFileURL(file).href}?${i}`);
+      (firstFrames[`${name} ${version}`] ??= []).push(await markedFirstFrame(tabs[name]));
+    }
+  }
 }
 for (const name in tabs) {
-  console.log(`${title(name)}: navigation to the first frame, in an open tab: median ${ms(median(firstFrames[name]))} of ${firstFrames[name].length} (goal: at most 100 ms)`);
+  const [now, before] = ['now', 'before'].map(version => firstFrames[`${name} ${version}`]);
+  const beside = before ? `; the older page: ${ms(median(before))}` : '';
+  console.log(`${title(name)}: navigation to the first frame, in an open tab: median ${ms(median(now))} of ${now.length}${beside} (goal: at most 100 ms)`);
   await tabs[name].close();
 }
 
