@@ -221,8 +221,9 @@ test('no background paints over the menu\'s text', haveCompare() ? {} : { skip: 
   assert.equal(await coveredPixels(page), 0, 'pixels of the menu\'s rows that come back with the backgrounds gone');
 });
 
-// Sizes whose rows and columns come out whole in no engine, and two whose
-// rows do: the window is measured, whatever the font's cell.
+// At 800 × 500 the rows come out whole (and in WebKit, whose cell is 10 px
+// wide, the columns too); at the other two sizes neither does in any engine.
+// The window is measured, whatever the font's cell.
 for (const [width, height] of [[800, 500], [1024, 768], [801, 517]]) {
   test(`at ${width} × ${height} the screen fills the window, and the page does not scroll`, async () => {
     const page = await open({ width, height });
