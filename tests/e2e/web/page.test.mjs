@@ -216,24 +216,42 @@ test('an idle page runs no timer and no animation frame', async () => {
   assert.equal(await page.evaluate(() => window.callbacks) - start, 0, 'timer callbacks over 10 idle seconds');
 });
 
-test('no background paints over the menu\'s text', haveCompare() ? {} : { skip: 'no ImageMagick compare (Debian package imagemagick)' }, async () => {
-  const page = await open();
-  assert.equal(await coveredPixels(page), 0, 'pixels of the menu\'s rows that come back with the backgrounds gone');
-});
+// The page's text at a size of its own, taller than a row, in place before
+// the page's script measures the window: glyphs and text boxes that reach
+// well into the rows above and below, as a font of other metrics would.
+function fontSize(size) {
+  new MutationObserver((records, observer) => {
+    if (!document.head) return;
+    const style = document.createElement('style');
+    style.textContent = `body { font-size: ${size}; }`;
+    document.head.append(style);
+    observer.disconnect();
+  }).observe(document, { childList: true, subtree: true });
+}
+
+const fonts = [['its own font'], ['a font taller than a row', '26px']];
+const paintCheck = haveCompare() ? {} : { skip: 'no ImageMagick compare (Debian package imagemagick)' };
+for (const [font, size] of fonts) {
+  test(`no background paints over the menu's text, in ${font}`, paintCheck, async () => {
+    const page = await open(size && { before: [fontSize, size] });
+    assert.equal(await coveredPixels(page), 0, 'pixels of the menu\'s rows that come back with the backgrounds gone');
+  });
+}
 
 // At 800 × 500 the rows come out whole (and in WebKit, whose cell is 10 px
 // wide, the columns too); at the other two sizes neither does in any engine.
 // The window is measured, whatever the font's cell.
-for (const [width, height] of [[800, 500], [1024, 768], [801, 517]]) {
-  test(`at ${width} × ${height} the screen fills the window, and the page does not scroll`, async () => {
-    const page = await open({ width, height });
+const sizes = [[800, 500], [1024, 768], [801, 517]].map(size => [...size, fonts[0]]).concat([[800, 500, fonts[1]]]);
+for (const [width, height, [font, size]] of sizes) {
+  test(`at ${width} × ${height} in ${font} the screen fills the window, and the page does not scroll`, async () => {
+    const page = await open({ width, height, before: size && [fontSize, size] });
     const fit = await page.evaluate(() => {
       const page = document.scrollingElement;
       const rows = [...document.querySelectorAll('#screen > div:not(#cursor)')];
       const text = rows[0].textContent;
-      const { width: rowWidth, height: row } = rows[0].getBoundingClientRect();
+      const { height: row } = rows[0].getBoundingClientRect();
       const cell = [...rows[0].children].reduce((sum, run) => sum + run.getBoundingClientRect().width, 0) / text.length;
-      return { rows: rows.length, columns: text.length, row, cell, rowWidth,
+      return { rows: rows.length, columns: text.length, row, cell,
                scroll: [page.scrollWidth, page.scrollHeight], client: [page.clientWidth, page.clientHeight] };
     });
     assert.deepEqual(fit.scroll, fit.client, 'the page\'s scrolling size is its window');
