@@ -10,30 +10,32 @@ const installed = name => { try { require.resolve(name); return true; } catch { 
 // The drivers are loaded only to launch, so that a machine without them
 // can still be told what is missing.
 const launcher = (file, name, ...args) => async () => (await import(file))[name](...args);
-const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const onPath = command => (process.env.PATH ?? '').split(':').some(dir => existsSync(`${dir}/${command}`));
+
+const chromium = '/usr/bin/chromium';
+const firefox = '/usr/bin/firefox-esr';
+const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const npmPackage = name => [name, () => installed(name), `npm ci in ${import.meta.dirname}`];
+const debianFile = (file, packageName) => [file, () => existsSync(file), `Debian package ${packageName}`];
+const debianCommand = (command, packageName) => [command, () => onPath(command), `Debian package ${packageName}`];
 
 export const engines = {
   chromium: {
     title: 'Chromium',
-    needs: [['/usr/bin/chromium', () => existsSync('/usr/bin/chromium'), 'Debian package chromium'],
-            ['puppeteer-core', () => installed('puppeteer-core'), `npm ci in ${import.meta.dirname}`]],
-    launch: launcher('./puppeteer_browser.mjs', 'launchChromium'),
+    needs: [debianFile(chromium, 'chromium'), npmPackage('puppeteer-core')],
+    launch: launcher('./puppeteer_browser.mjs', 'launchChromium', chromium),
     cannot: {},
   },
   firefox: {
     title: 'Firefox ESR',
-    needs: [['/usr/bin/firefox-esr', () => existsSync('/usr/bin/firefox-esr'), 'Debian package firefox-esr'],
-            ['puppeteer-core', () => installed('puppeteer-core'), `npm ci in ${import.meta.dirname}`]],
-    launch: launcher('./puppeteer_browser.mjs', 'launchFirefox'),
+    needs: [debianFile(firefox, 'firefox-esr'), npmPackage('puppeteer-core')],
+    launch: launcher('./puppeteer_browser.mjs', 'launchFirefox', firefox),
     cannot: {},
   },
   webkit: {
     title: 'WebKitGTK',
-    needs: [['WebKitWebDriver', () => onPath('WebKitWebDriver'), 'Debian package webkit2gtk-driver'],
-            ['MiniBrowser', () => existsSync(miniBrowser), 'Debian package libwebkit2gtk-4.1-0'],
-            ['Xvfb', () => onPath('Xvfb'), 'Debian package xvfb'],
-            ['selenium-webdriver', () => installed('selenium-webdriver'), `npm ci in ${import.meta.dirname}`]],
+    needs: [debianCommand('WebKitWebDriver', 'webkit2gtk-driver'), debianFile(miniBrowser, 'libwebkit2gtk-4.1-0'),
+            debianCommand('Xvfb', 'xvfb'), npmPackage('selenium-webdriver')],
     launch: launcher('./webkit_browser.mjs', 'launchWebKit', miniBrowser),
     cannot: {
       keypadEnter: 'WebKitWebDriver delivers the WebDriver Enter key as Return (code "Enter"), so keypad Enter cannot be sent',

@@ -10,15 +10,15 @@ const chromiumFlags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-
 
 // Chromium lets a page's script write the clipboard once it is granted
 // that; Firefox lets it without asking.
-export async function launchChromium() {
+export async function launchChromium(executablePath) {
   return wrapBrowser(await puppeteer.launch({
-    browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true, args: chromiumFlags,
+    browser: 'chrome', executablePath, headless: true, args: chromiumFlags,
   }), context => context.setPermission('*', { permission: { name: 'clipboard-write' }, state: 'granted' }));
 }
 
-export async function launchFirefox() {
+export async function launchFirefox(executablePath) {
   return wrapBrowser(await puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+    browser: 'firefox', executablePath, headless: true,
   }), async () => {});
 }
 
