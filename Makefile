@@ -127,11 +127,15 @@ test-web:
 	@if command -v em++ >/dev/null; then $(MAKE) --no-print-directory web-tests; \
 	else echo "test-web: skipped: no em++ (Debian's emscripten package)"; fi
 
+# CTest shows a passed test's output nowhere, so what the page's tests
+# skipped, whole engines and single cases, is said after them, with why.
 web-tests: web
 	$(EM_ENV) cmake -S . -B $(WEB_BUILD) -DQUADRELO_TESTS=ON -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_GTEST_SOURCE=/usr/src/googletest
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_tests number_differential quadrelo_session_rows
 	if command -v npm >/dev/null; then $(NPM_CI); fi
 	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error -j1
+	@grep -h -e '^SKIP: ' -e '^ok .* # SKIP ' $(WEB_BUILD)/Testing/Temporary/LastTest.log \
+		| sed -E 's/^ok [0-9]+ - (.*) # SKIP (.*)$$/SKIP: \1: \2/' || true
 	node --no-experimental-fetch $(WEB_BUILD)/number_differential.js $(WEB_DIFFERENTIAL_CASES) 20261213 1
 
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
