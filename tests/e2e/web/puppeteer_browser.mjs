@@ -23,6 +23,8 @@ export async function launchFirefox(executablePath) {
 }
 
 function wrapBrowser(browser, grantClipboard) {
+  // A run that fails before it closes the browser still leaves none behind.
+  process.on('exit', () => browser.process()?.kill('SIGKILL'));
   return {
     // A page of `width` × `height` CSS pixels at `url`, with `before` (a
     // function and its argument) run before the page's own script.

@@ -73,6 +73,8 @@ export async function launchWebKit(miniBrowser) {
 
 function wrapBrowser(driver, stop) {
   const copies = mkdtempSync(join(tmpdir(), 'quadrelo-webkit-'));
+  const removeCopies = () => rmSync(copies, { recursive: true, force: true });
+  process.on('exit', removeCopies);  // even after a run that fails before it closes
   let opened = 0;
   return {
     // WebDriver classic has no script that runs before the page's own: a copy
@@ -93,7 +95,7 @@ function wrapBrowser(driver, stop) {
     async close() {
       await driver.quit().catch(() => {});
       stop();
-      rmSync(copies, { recursive: true, force: true });
+      removeCopies();
     },
   };
 }
