@@ -12,6 +12,10 @@ DESTDIR ?=
 # Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
 UNIT_ONLY := -LE e2e
 
+# CTest's results as JUnit, with every passed test's output whole, from which
+# tools/test_skips.sh names what was skipped and why.
+ctest_results = --test-output-size-passed 1000000 --output-junit $(abspath $(1))/ctest.xml
+
 # The Debian packages a target needs (tools/packages.sh), looked for first and
 # installed where missing; QUADRELO_NO_INSTALL=1 prints the apt-get line instead.
 packages-%:
@@ -44,7 +48,7 @@ screenshots:
 	cmake --build $(BUILD) -j$(JOBS) --target quadrelo_screenshots
 	./$(BUILD)/quadrelo_screenshots docs
 	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory web && \
-		(cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error) && \
+		($(NPM_CI)) && \
 		QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node tests/e2e/web/picture.mjs docs/browser.png; \
 	else echo "screenshots: no em++ or no Chromium: the page's picture left as it is"; fi
 
@@ -54,7 +58,7 @@ screenshots:
 test: packages-test unit-test sanitize-test test-portable
 
 unit-test: build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS) --output-junit $(abspath $(BUILD))/ctest.xml
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS) $(call ctest_results,$(BUILD))
 	@bash tools/test_skips.sh $(BUILD)/ctest.xml
 
 sanitize-test:
@@ -110,7 +114,7 @@ test-windows: packages-test-windows windows
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
 	bash tools/wine_step.sh wineboot -i
 	WINEDEBUG=fixme-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1 \
-		--output-junit $(abspath $(WINDOWS_BUILD))/ctest.xml
+		$(call ctest_results,$(WINDOWS_BUILD))
 	@bash tools/test_skips.sh $(WINDOWS_BUILD)/ctest.xml
 	bash tools/wine_step.sh wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
@@ -120,23 +124,29 @@ test-windows: packages-test-windows windows
 WEB_BUILD ?= build-web
 WEB_DIFFERENTIAL_CASES ?= 100000
 EM_ENV := NODE_PATH=/usr/share/nodejs
+# The page's test drivers, as tests/e2e/web/package-lock.json pins them; no
+# browser is downloaded: the tests run Debian's.
+NPM_CI := cd tests/e2e/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 web:
 	$(EM_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUADRELO_BENCH=OFF -DQUADRELO_TESTS=OFF -DQUADRELO_DIFFERENTIAL=OFF $(WERROR)
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo
 
 # The unit and session tests under Node.js, a reduced differential run of the
 # number reader and texts, and the page's end-to-end tests in Debian's
-# Chromium (playwright-core, as the lock file pins it; they skip where
-# Chromium or the driver is missing). Without em++ there is nothing to test.
+# Chromium, Firefox ESR and WebKitGTK, one CTest test each (each skips where
+# its browser or driver is missing). Without em++ there is nothing to test.
 test-web: packages-test-web
 	@if command -v em++ >/dev/null; then $(MAKE) --no-print-directory web-tests; \
 	else echo "test-web: skipped: no em++ (Debian's emscripten package)"; fi
 
+# What the page's tests skipped, whole engines and single cases, is said
+# after them, with why.
 web-tests: web
 	$(EM_ENV) cmake -S . -B $(WEB_BUILD) -DQUADRELO_TESTS=ON -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_GTEST_SOURCE=/usr/src/googletest
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_tests number_differential quadrelo_session_rows
-	if command -v npm >/dev/null; then cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error; fi
-	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error -j1
+	if command -v npm >/dev/null; then $(NPM_CI); fi
+	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error -j1 $(call ctest_results,$(WEB_BUILD))
+	@bash tools/test_skips.sh $(WEB_BUILD)/ctest.xml
 	node --no-experimental-fetch $(WEB_BUILD)/number_differential.js $(WEB_DIFFERENTIAL_CASES) 20261213 1
 
 # The portable arithmetic against the x87 unit, DIFFERENTIAL_CASES random
@@ -159,13 +169,15 @@ bench: packages-bench
 	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory bench-web; \
 	else echo "bench: no em++ or no Chromium: the page's figures left out"; fi
 
-# The page's figures in headless Chromium, and the product and the solver as
-# WebAssembly under Node.js against the native portable build.
+# The page's figures in its three engines (whichever this machine has), and
+# the product and the solver as WebAssembly under Node.js against the native
+# portable build. QUADRELO_PAGE_BEFORE=an-older-quadrelo.html sets that page's
+# size and covered pixels beside this one's.
 bench-web: web
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_ops_timing
 	cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF -DQUADRELO_PORTABLE_EXTENDED=ON
 	cmake --build build-bench-portable -j$(JOBS) --target quadrelo_ops_timing
-	cd tests/e2e/web && npm ci --no-audit --no-fund --loglevel=error
+	$(NPM_CI)
 	QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node bench/web/page_bench.mjs $(WEB_BUILD)/quadrelo_ops_timing.js \
 		build-bench-portable/quadrelo_ops_timing
 

@@ -25,7 +25,8 @@ for build in "$@"; do
     [ -d "$build" ] || continue
     echo "$build: the end-to-end tests without${hidden% }"
     results="$(cd "$build" && pwd)/ctest-without-tools.xml"
-    PATH=$bin ctest --test-dir "$build" -L e2e -j1 --output-on-failure --output-junit "$results" \
+    PATH=$bin ctest --test-dir "$build" -L e2e -j1 --output-on-failure \
+        --test-output-size-passed 1000000 --output-junit "$results" \
         >"$bin.log" 2>&1 || { cat "$bin.log"; status=1; }
     bash "$here/tools/test_skips.sh" "$results" || status=1
     rm -f "$bin.log"

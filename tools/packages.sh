@@ -29,9 +29,9 @@ tmux                         program tmux                      test test-windows
 screen                       program screen                    test?
 # The keyboard protocol in a real kitty under a virtual X server, keys sent
 # as raw keycodes; the virtual display also holds the Windows console window
-# of the key-records test.
+# of the key-records test, and WebKitGTK's browser for the page's tests.
 kitty                        program kitty                     test?
-xvfb                         program Xvfb                      test? test-windows?
+xvfb                         program Xvfb                      test? test-windows? test-web? bench-web?
 xdotool                      program xdotool                   test?
 # kitty loads fontconfig and a monospace font when it starts, though its
 # package does not ask for them.
@@ -55,11 +55,17 @@ googletest                   file /usr/src/googletest/CMakeLists.txt  test-aarch
 g++-mingw-w64-x86-64-posix   program x86_64-w64-mingw32-g++-posix  test-windows test-dist
 wine                         program wine                      test-windows test-dist
 wine64                       file /usr/lib/wine/wine64         test-windows test-dist
-# The page: em++ builds it; Chromium runs its end-to-end tests and
-# benchmarks, driven from npm packages that the lock file in tests/e2e/web pins.
+# The page: em++ builds it; its end-to-end tests and benchmarks run in
+# Chromium, Firefox ESR and WebKitGTK (whose MiniBrowser needs a virtual
+# display), driven from npm packages that the lock file in tests/e2e/web
+# pins; ImageMagick compares the pictures of the check that nothing paints
+# over the text. Each engine missing skips its own tests.
 emscripten                   program em++                      web test-web bench-web test-dist? screenshots?
 npm                          program npm                       test-web? bench-web screenshots?
-chromium                     file /usr/bin/chromium            test-web? bench-web screenshots?
+chromium                     file /usr/bin/chromium            test-web? bench-web? screenshots?
+firefox-esr                  program firefox-esr               test-web? bench-web?
+webkit2gtk-driver            program WebKitWebDriver           test-web? bench-web?
+imagemagick                  program compare                   test-web?
 # The releases: Debian's package tools and lintian, man for the manual
 # page, zip and unzip for Windows.
 dpkg-dev                     program dpkg-shlibdeps            test-dist

@@ -1,12 +1,16 @@
-// The page's figures, in headless Chromium: its size, the time from
-// navigation to the first frame, the time from a key event to the frame it
-// causes, and the product and the solver as WebAssembly against the native
-// portable build.
-// Usage: QUADRELO_PAGE=quadrelo.html node page_bench.mjs OPS_TIMING.js NATIVE_OPS_TIMING
+// The page's figures in its engines: its size, the time from navigation to
+// the first frame in each engine side by side, the pixels of the menu that
+// backgrounds cover in each, the time from a key event to the frame it
+// causes (Chromium), and the product and the solver as WebAssembly against
+// the native portable build.
+// Usage: QUADRELO_PAGE=quadrelo.html [QUADRELO_PAGE_BEFORE=older.html] node page_bench.mjs OPS_TIMING.js NATIVE_OPS_TIMING
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, openPage, pageUrl, rowTexts, typeScript, waitFor } from '../../tests/e2e/web/page_driver.mjs';
+import { coveredPixels, haveCompare } from '../../tests/e2e/web/covered_pixels.mjs';
+import { engines, missing } from '../../tests/e2e/web/engines.mjs';
+import { openPage, pageUrl, rowTexts, sleep, typeScript, waitFor } from '../../tests/e2e/web/page_driver.mjs';
 
 const [wasmTiming, nativeTiming] = process.argv.slice(2);
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -24,42 +28,95 @@ function stamps() {
   }).observe(document, { childList: true, subtree: true });
 }
 
-const html = readFileSync(process.env.QUADRELO_PAGE);
-console.log(`page: ${(html.length / 1024).toFixed(1)} KiB as one file, ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(1)} KiB gzipped (goal: at most 600 KB)`);
+const pages = { now: process.env.QUADRELO_PAGE, before: process.env.QUADRELO_PAGE_BEFORE };
+const pageSize = file => {
+  const html = readFileSync(file);
+  return `${(html.length / 1024).toFixed(1)} KiB as one file, ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(1)} KiB gzipped`;
+};
+console.log(`page: ${pageSize(pages.now)} (goal: at most 600 KB)`);
+if (pages.before) {
+  const growth = readFileSync(pages.now).length / readFileSync(pages.before).length - 1;
+  console.log(`page before: ${pageSize(pages.before)}; grown by ${(100 * growth).toFixed(2)} % (goal: at most 5 %)`);
+}
 
-const browser = await launch();
+// The engines this machine has, each its browser started once.
+const present = Object.entries(engines).filter(([name, engine]) => {
+  const lack = missing(engine);
+  if (lack) console.log(`${engine.title}: left out: ${lack}`);
+  return !lack;
+});
+const browsers = {};
+for (const [name, engine] of present) browsers[name] = await engine.launch();
+const title = name => engines[name].title;
 
 // Navigation to the first frame: the first rows the program sends, as the
-// page marks them on its performance timeline. Once as
-// a user who has the browser open navigates to the page in a tab, and once
-// in a browser context of its own, whose renderer starts cold.
-async function firstFrame(page, n) {
-  await page.goto(`${pageUrl()}?${n}`);
+// page marks them on its performance timeline, as a user who has the browser
+// open navigates to the page in a tab. The engines, and the older page if
+// there is one, take turns, so that all meet the same load; each tab's first
+// navigation, always the slowest, is left out.
+async function markedFirstFrame(page) {
   const mark = () => performance.getEntriesByName('quadrelo: first frame')[0]?.startTime;
-  await waitFor(page, async () => (await page.evaluate(mark)) !== undefined);
+  await waitFor(async () => (await page.evaluate(mark)) !== undefined);
   return page.evaluate(mark);
 }
-const tab = await (await browser.newContext({ viewport: { width: 1280, height: 720 } })).newPage();
-await firstFrame(tab, 0);
-const inTab = [];
-for (let i = 1; i <= 15; ++i) inTab.push(await firstFrame(tab, i));
-await tab.context().close();
+const tabs = {};
+for (const name in browsers) {
+  tabs[name] = await openPage(browsers[name], { width: 1280, height: 720 });
+}
+const versions = Object.entries(pages).filter(([, file]) => file);
+const firstFrames = {};
+for (let i = 1; i <= 15; ++i) {
+  for (const name in tabs) {
+    for (const [version, file] of versions) {
+      await tabs[name].goto(`${pathToFileURL(file).href}?${i}`);
+      (firstFrames[`${name} ${version}`] ??= []).push(await markedFirstFrame(tabs[name]));
+    }
+  }
+}
+for (const name in tabs) {
+  const [now, before] = ['now', 'before'].map(version => firstFrames[`${name} ${version}`]);
+  const beside = before ? `; the older page: ${ms(median(before))}` : '';
+  console.log(`${title(name)}: navigation to the first frame, in an open tab: median ${ms(median(now))} of ${now.length}${beside} (goal: at most 100 ms)`);
+  await tabs[name].close();
+}
+
+// The menu's pixels that backgrounds cover, in each engine, at 800 × 500.
+async function covered(browser, file) {
+  const page = await browser.open(pathToFileURL(file).href, { width: 800, height: 500 });
+  await waitFor(async () => (await rowTexts(page)).some(row => row.startsWith('x) ')));
+  const pixels = await coveredPixels(page);
+  await page.close();
+  return pixels;
+}
+if (haveCompare()) {
+  for (const name in browsers) {
+    const before = pages.before ? `; before: ${await covered(browsers[name], pages.before)}` : '';
+    console.log(`${title(name)}: pixels of the menu's text that backgrounds cover: ${await covered(browsers[name], pages.now)}${before}`);
+  }
+} else {
+  console.log('covered pixels: left out: no ImageMagick compare (Debian package imagemagick)');
+}
+for (const name in browsers) if (name !== 'chromium') await browsers[name].close();
+
+const browser = browsers.chromium;
+if (!browser) process.exit(0);
+
+// Navigation to the first frame in Chromium, in a browser context of its own,
+// whose renderer starts cold.
 const cold = [];
 for (let i = 0; i < 15; ++i) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await context.newPage();
-  cold.push(await firstFrame(page, i));
-  await context.close();
+  const page = await browser.open(`${pageUrl()}?${i}`, { width: 1280, height: 720 });
+  cold.push(await markedFirstFrame(page));
+  await page.close();
 }
-console.log(`navigation to the first frame, in an open tab: median ${ms(median(inTab))} of ${inTab.length} (goal: at most 100 ms)`);
-console.log(`navigation to the first frame, in a fresh browser context: median ${ms(median(cold))} of ${cold.length}`);
+console.log(`Chromium: navigation to the first frame, in a fresh browser context: median ${ms(median(cold))} of ${cold.length}`);
 
 // A key to the last change of the frame it causes.
 async function keyToFrame(page, key, done) {
   await page.evaluate(() => { window.frameTimes = []; });
-  await page.keyboard.press(key);
-  await waitFor(page, done);
-  await page.waitForTimeout(50);  // every row of the frame in
+  await page.press(key);
+  await waitFor(done);
+  await sleep(50);  // every row of the frame in
   return page.evaluate(() => window.frameTimes[window.frameTimes.length - 1] - window.keyTime);
 }
 
@@ -72,7 +129,7 @@ for (let i = 0; i < 30; ++i) {
 console.log(`"y" at the menu to its frame: median ${ms(median(toggles))} of ${toggles.length} (goal: at most 2 ms)`);
 
 await typeScript(page, 'a100\r');
-await waitFor(page, () => menuLine('Sustava rovnic'));
+await waitFor(() => menuLine('Sustava rovnic'));
 const spirals = [];
 const menus = [];
 for (let i = 0; i < 7; ++i) {

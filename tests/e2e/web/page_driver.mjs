@@ -1,46 +1,39 @@
-// Drives the page in Debian's Chromium, headless, for the page's tests, its
-// benchmark and the README's picture: keys by their physical codes, the
+// Drives the page in any of the engines (engines.mjs) for the page's tests,
+// its benchmark and the README's picture: keys by their physical codes, the
 // screen read back row by row.
 import { execFileSync } from 'node:child_process';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-
-// Without the background-networking flags Chromium keeps trying to reach
-// hosts this machine cannot.
-export async function launch() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run'],
-  });
-}
 
 export const pageUrl = () => pathToFileURL(process.env.QUADRELO_PAGE).href;
+
+export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // A page of `width` × `height` pixels with the program started; `before` (a
 // function, or a function and its argument) runs in the page before its own
 // script.
 export async function openPage(browser, { width = 800, height = 500, before } = {}) {
-  const context = await browser.newContext({ viewport: { width, height } });
-  const page = await context.newPage();
-  if (before) await page.addInitScript(...[].concat(before));
-  await page.goto(pageUrl());
-  await waitFor(page, async () => (await rowTexts(page))[0].startsWith('Velkost matice'));
+  const page = await browser.open(pageUrl(), { width, height, before: before && [].concat(before) });
+  await waitFor(async () => (await rowTexts(page))[0]?.startsWith('Velkost matice'));
   return page;
 }
 
 // The screen's rows as text, and as the markup the program sent.
-export const rowTexts = page => page.$$eval('#screen > div:not(#cursor)', rows => rows.map(r => r.textContent));
-export const rowMarkups = page => page.$$eval('#screen > div:not(#cursor)', rows => rows.map(r => r.innerHTML));
-export const reportText = page => page.$eval('#report', e => e.textContent);
-export const endText = page => page.$eval('#end', e => (e.hidden ? '' : e.querySelector('#status').textContent));
+const rowProperty = (page, property) => page.evaluate(
+  name => [...document.querySelectorAll('#screen > div:not(#cursor)')].map(row => row[name]), property);
+export const rowTexts = page => rowProperty(page, 'textContent');
+export const rowMarkups = page => rowProperty(page, 'innerHTML');
+export const reportText = page => page.evaluate(() => document.getElementById('report').textContent);
+export const endText = page => page.evaluate(() => {
+  const end = document.getElementById('end');
+  return end.hidden ? '' : document.getElementById('status').textContent;
+});
 
-export async function waitFor(page, condition, timeoutMs = 10000) {
+export async function waitFor(condition, timeoutMs = 10000) {
   const start = Date.now();
   for (;;) {
     if (await condition()) return;
     if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for the page');
-    await page.waitForTimeout(20);
+    await sleep(20);
   }
 }
 
@@ -48,16 +41,25 @@ export async function waitFor(page, condition, timeoutMs = 10000) {
 // character the key that types it.
 export async function typeScript(page, script) {
   for (const part of script.split(/(\r)/)) {
-    if (part === '\r') await page.keyboard.press('Enter');
-    else if (part) await page.keyboard.type(part);
+    if (part === '\r') await page.press('Enter');
+    else if (part) await page.type(part);
   }
+}
+
+// Presses keys with another held, all by their codes.
+export async function holding(page, held, keys) {
+  await page.down(held);
+  for (const key of keys) await page.press(key);
+  await page.up(held);
 }
 
 // The rows the same script leaves on the session tests' in-memory terminal,
 // at the page's size.
 export async function sessionMarkups(page, script) {
+  // A run that has just started may not have drawn its rows yet.
+  await waitFor(async () => (await rowTexts(page))[0]?.length > 0);
   const markups = await rowMarkups(page);
-  const columns = await page.$eval('#screen > div:not(#cursor)', r => r.textContent.length);
+  const columns = (await rowTexts(page))[0].length;
   const out = execFileSync('node', ['--no-experimental-fetch', process.env.QUADRELO_SESSION_ROWS, String(columns),
                                     String(markups.length), script], { encoding: 'utf8' });
   return out.split('\n').slice(0, markups.length);
@@ -69,7 +71,7 @@ export async function settleOnSession(page, script) {
   const expected = await sessionMarkups(page, script);
   let shown = [];
   try {
-    await waitFor(page, async () => JSON.stringify(shown = await rowMarkups(page)) === JSON.stringify(expected));
+    await waitFor(async () => JSON.stringify(shown = await rowMarkups(page)) === JSON.stringify(expected));
   } catch {
     // the rows as they stand, for the assertion's message
   }

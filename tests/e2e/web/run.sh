@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The page's end-to-end tests: Debian's Chromium, headless, driven by
-# playwright-core as tests/e2e/web/package-lock.json pins it (`npm ci` in this
-# folder installs it; no browser is downloaded). Skipped where either is
-# missing.
-# Usage: run.sh PAGE SESSION_ROWS (quadrelo.html and quadrelo_session_rows.js)
+# The page's end-to-end tests in one browser engine, as Debian installs it:
+# chromium, firefox or webkit (engines.mjs says what each needs; `npm ci` in
+# this folder installs the drivers that package-lock.json pins, and no
+# browser). Skipped, with the reason, where the engine or its driver is missing.
+# Usage: run.sh ENGINE PAGE SESSION_ROWS (quadrelo.html and quadrelo_session_rows.js)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-export QUADRELO_PAGE=${1:?path to quadrelo.html}
-export QUADRELO_SESSION_ROWS=${2:?path to quadrelo_session_rows.js}
-[ -x /usr/bin/chromium ] || { echo "SKIP: no /usr/bin/chromium"; exit 77; }
-[ -d "$here/node_modules/playwright-core" ] || { echo "SKIP: no playwright-core (npm ci in $here)"; exit 77; }
-exec node --test "$here/page.test.mjs"
+export QUADRELO_ENGINE=${1:?chromium, firefox or webkit}
+export QUADRELO_PAGE=${2:?path to quadrelo.html}
+export QUADRELO_SESSION_ROWS=${3:?path to quadrelo_session_rows.js}
+missing=$(cd "$here" && node --input-type=module -e "
+  import { engines, missing } from './engines.mjs';
+  console.log(missing(engines[process.env.QUADRELO_ENGINE]));") || exit 1
+[ -z "$missing" ] || { echo "SKIP: $missing"; exit 77; }
+exec node --test --test-reporter=tap "$here/page.test.mjs"
