@@ -26,7 +26,7 @@ for how in devnull pipe closed; do
 done
 
 # Output on a terminal, input from /dev/null.
-tm kill-server >/dev/null 2>&1
+new_server
 tm -f /dev/null new-session -d -s "$PANE" -x 80 -y 25 \
     "sh -c '\"$BIN\" </dev/null 2>\"$WORK/stderr\"; echo \$? >\"$WORK/status\"; printf \\\\nafter; exec sleep 600'"
 wait_for_exit || fail "the program did not end"

@@ -20,6 +20,17 @@ done < <(sed -n 's/^inline constexpr int \(k[A-Za-z]*\) = \([0-9]*\);.*/\1 \2/p'
 
 tm() { tmux -L "$SOCKET" "$@"; }
 
+# Ends the tmux server of the last run and names a new one for the next: a
+# server told to end may still be on its way out when the next command
+# reaches its socket, and that command then fails with "server exited
+# unexpectedly". So no run reuses the socket of the run before.
+RUNS=0
+new_server() {
+    tm kill-server >/dev/null 2>&1
+    RUNS=$((RUNS + 1))
+    SOCKET="quadrelo-e2e-$$-$RUNS"
+}
+
 cleanup() {
     tm kill-server >/dev/null 2>&1
     rm -rf "$WORK"
@@ -65,7 +76,7 @@ PERL
 # windows too small to show the menu). Calling it again starts a new run.
 start_program() {
     local cols=${1:-80} rows=${2:-25} ready=${3-Velkost matice}
-    tm kill-server >/dev/null 2>&1
+    new_server
     rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/stderr"
     cat >"$WORK/wrapper.sh" <<WRAP
 trap 'true' INT
@@ -208,7 +219,7 @@ finish() {
 # around the program. The script can write "$WORK/status" when it is done.
 start_script() {
     local cols=${1:-80} rows=${2:-25}
-    tm kill-server >/dev/null 2>&1
+    new_server
     rm -f "$WORK/status"
     cat >"$WORK/script.sh"
     tm -f /dev/null new-session -d -s "$PANE" -x "$cols" -y "$rows" "sh $WORK/script.sh"

@@ -16,7 +16,7 @@ require_wine() {
 # to a shell.
 start_windows_program() {
     local cols=${1:-80} rows=${2:-25}
-    tm kill-server >/dev/null 2>&1
+    new_server
     rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/stderr"
     cat >"$WORK/wrapper.sh" <<WRAP
 trap 'true' INT
