@@ -134,10 +134,9 @@ web:
 # The unit and session tests under Node.js, a reduced differential run of the
 # number reader and texts, and the page's end-to-end tests in Debian's
 # Chromium, Firefox ESR and WebKitGTK, one CTest test each (each skips where
-# its browser or driver is missing). Without em++ there is nothing to test.
-test-web: packages-test-web
-	@if command -v em++ >/dev/null; then $(MAKE) --no-print-directory web-tests; \
-	else echo "test-web: skipped: no em++ (Debian's emscripten package)"; fi
+# its browser or driver is missing). Without em++ there is nothing to test,
+# and tools/packages.sh stops there.
+test-web: packages-test-web web-tests
 
 # What the page's tests skipped, whole engines and single cases, is said
 # after them, with why.
