@@ -56,7 +56,8 @@ const title = name => engines[name].title;
 // navigation, always the slowest, is left out.
 async function markedFirstFrame(page) {
   const mark = () => performance.getEntriesByName('quadrelo: first frame')[0]?.startTime;
-  await waitFor(async () => (await page.evaluate(mark)) !== undefined);
+  // WebDriver hands back a script's undefined as null.
+  await waitFor(async () => (await page.evaluate(mark)) != null);
   return page.evaluate(mark);
 }
 const tabs = {};
