@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "console/byte_stream.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
 #include "screen/glyphs.hpp"
@@ -211,44 +212,47 @@ BENCHMARK(BM_FrameBytes_d_NothingChanged);
 // ---------------------------------------------------------------------------
 // Key to finished frame, with the program on its own thread.
 
-class HandoffTerminal final : public Terminal {
+class HandoffTerminal final : public Terminal, private ByteSource {
 public:
-    HandoffTerminal(int columns, int rows) : columns_(columns), rows_(rows) {}
+    HandoffTerminal(int columns, int rows)
+        : columns_(columns), rows_(rows), stream_({.columns = columns, .rows = rows}, false) {}
 
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
-    void currentSize(int& columns, int& rows) const override {
-        columns = columns_;
-        rows = rows_;
-    }
-    void write(std::string_view bytes) override {
-        last_.assign(bytes);
+    TerminalSize size() const override { return {.columns = columns_, .rows = rows_}; }
+    void present(const TextWindow& window) override {
+        const std::string bytes = stream_.frame(window);
+        if (bytes.empty()) return;
+        last_ = bytes;
         bytesWritten += bytes.size();
     }
-    InputEvent read(int timeoutMs) override {
-        if (offset_ < current_.size()) return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(current_[offset_++]), {}};
-        if (timeoutMs >= 0) return {InputEvent::Kind::Timeout, 0, {}};
+    InputEvent next(int timeoutMs) override { return stream_.nextInput(*this, timeoutMs); }
+    ByteEvent readByte(int timeoutMs) override {
+        if (offset_ < current_.size()) return {.kind = ByteEvent::Kind::Byte, .byte = static_cast<std::uint8_t>(current_[offset_++])};
+        if (timeoutMs >= 0) return {.kind = ByteEvent::Kind::Timeout, .byte = 0};
         const Clock::time_point idle = Clock::now();
         std::unique_lock lock(mutex_);
         lastTook_ = idle - handedOver_;
         ++waits_;
         changed_.notify_all();
         changed_.wait(lock, [&] { return !queue_.empty() || closed_; });
-        if (queue_.empty()) return {InputEvent::Kind::EndOfInput, 0, {}};
+        if (queue_.empty()) return {.kind = ByteEvent::Kind::EndOfInput, .byte = 0};
         current_ = std::move(queue_.front());
         queue_.pop_front();
         offset_ = 0;
         handedOver_ = Clock::now();
         lock.unlock();
-        return read(timeoutMs);
+        return readByte(timeoutMs);
     }
     std::int64_t nowMs() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
     }
     std::uint32_t tickMs() override { return 4242; }
     void sleepMs(unsigned) override {}
-    void restore() override {}
+    void setTitle(std::string_view text) override {
+        last_ = ByteStream::titleBytes(text);
+        bytesWritten += last_.size();
+    }
     void writeError(std::string_view) override {}
+    void restore() override {}
 
     // Waits until the program waits for a key, and returns how long it took
     // from the key's hand-over to that wait.
@@ -294,6 +298,7 @@ private:
     std::string current_;
     std::size_t offset_ = 0;
     std::string last_;
+    ByteStream stream_;
 };
 
 struct RunningProgram {

@@ -54,13 +54,8 @@ BrowserTerminal::BrowserTerminal() : columns_(page_columns()), rows_(page_rows()
     page_set_fault_status(exit_status::kFault);
 }
 
-void BrowserTerminal::currentSize(int& columns, int& rows) const {
-    columns = columns_;
-    rows = rows_;
-}
-
-bool BrowserTerminal::draw(const TextWindow& window) {
-    if (finished_) return true;
+void BrowserTerminal::present(const TextWindow& window) {
+    if (finished_) return;
     for (const int row : rowMarks_.changed(window)) {
         const std::string markup = rowMarkup(window, row);
         page_set_row(row, markup.data(), static_cast<int>(markup.size()));
@@ -70,10 +65,7 @@ bool BrowserTerminal::draw(const TextWindow& window) {
         cursorRow_ = window.row();
         page_set_cursor(cursorColumn_, cursorRow_);
     }
-    return true;
 }
-
-void BrowserTerminal::write(std::string_view bytes) { static_cast<void>(bytes); }
 
 // One event from the page, turned into the keys it types; false when the
 // page has none waiting.
@@ -99,7 +91,7 @@ bool BrowserTerminal::takePageEvent() {
     return true;
 }
 
-InputEvent BrowserTerminal::read(int timeoutMs) {
+InputEvent BrowserTerminal::next(int timeoutMs) {
     InputEvent event;
     while (keys_.empty()) {
         if (takePageEvent()) continue;
@@ -108,6 +100,10 @@ InputEvent BrowserTerminal::read(int timeoutMs) {
     event.kind = InputEvent::Kind::Key;
     event.key = keys_.front();
     keys_.pop_front();
+    if (event.key == kCtrlC) {
+        restore();
+        emscripten_force_exit(exit_status::kInterrupted);
+    }
     return event;
 }
 
@@ -116,12 +112,6 @@ std::int64_t BrowserTerminal::nowMs() { return static_cast<std::int64_t>(emscrip
 std::uint32_t BrowserTerminal::tickMs() { return page_tick(); }
 
 void BrowserTerminal::sleepMs(unsigned ms) { emscripten_sleep(ms); }
-
-void BrowserTerminal::decoded(const Key& key) {
-    if (key != kCtrlC) return;
-    restore();
-    emscripten_force_exit(exit_status::kInterrupted);
-}
 
 void BrowserTerminal::restore() { finished_ = true; }
 

@@ -25,23 +25,19 @@ class BrowserTerminal final : public Terminal {
 public:
     BrowserTerminal();
 
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
     // The window keeps its start-up size; the page scrolls when it shrinks.
-    void currentSize(int& columns, int& rows) const override;
-    bool draw(const TextWindow& window) override;
-    // Nothing is sent as bytes: the page shows the window itself.
-    void write(std::string_view bytes) override;
-    InputEvent read(int timeoutMs) override;
+    TerminalSize size() const override { return {.columns = columns_, .rows = rows_}; }
+    // Sends the page the rows that changed, and the cursor if it moved.
+    void present(const TextWindow& window) override;
+    // Ctrl+C reaching the program (no text was selected for a copy) ends the
+    // run at once, as a terminal's interrupt does.
+    InputEvent next(int timeoutMs) override;
     std::int64_t nowMs() override;
     std::uint32_t tickMs() override;
     void sleepMs(unsigned ms) override;
-    // Ctrl+C reaching the program (no text was selected for a copy) ends the
-    // run at once, as a terminal's interrupt does.
-    void decoded(const Key& key) override;
-    void restore() override;
     void setTitle(std::string_view text) override;
     void writeError(std::string_view text) override;
+    void restore() override;
 
 private:
     bool takePageEvent();

@@ -1,17 +1,12 @@
 #include "console/console.hpp"
 
-#include <algorithm>
-
 #include "screen/escapes.hpp"
 #include "screen/line_editor.hpp"
 
 namespace quadrelo {
 
 Console::Console(Terminal& terminal)
-    : terminal_(terminal), window_(terminal.columns(), terminal.rows(), terminal.startAttribute()) {
-    renderer_.setBackgroundErase(terminal.erasesWithBackground());
-    renderer_.startOver(terminal.columns(), terminal.rows());
-}
+    : terminal_(terminal), window_(terminal.size().columns, terminal.size().rows, terminal.startAttribute()) {}
 
 void Console::writeLine(std::string_view text) {
     window_.write(text);
@@ -33,56 +28,20 @@ void Console::writeUnsigned(std::uint64_t value) {
     window_.write(digits);
 }
 
-void Console::present() {
-    if (!terminal_.draw(window_)) {
-        const std::string bytes = renderer_.frame(window_);
-        if (!bytes.empty()) terminal_.write(bytes);
-    }
-    terminal_.noteCursorColumn(window_.col());
-}
+void Console::present() { terminal_.present(window_); }
 
-void Console::handle(const InputEvent& event) {
-    switch (event.kind) {
-        case InputEvent::Kind::Byte:
-            decoder_.feed(event.byte, terminal_.nowMs());
-            while (const auto reply = decoder_.takeReply()) terminal_.replied(*reply);
-            break;
-        case InputEvent::Kind::Key:
-            decoder_.push(event.key);
-            break;
-        case InputEvent::Kind::Timeout:
-            decoder_.expire(terminal_.nowMs());
-            break;
-        case InputEvent::Kind::RedrawAll: {
-            int cols = 0;
-            int rows = 0;
-            terminal_.currentSize(cols, rows);
-            renderer_.startOver(cols, rows);
-            break;
-        }
-        case InputEvent::Kind::EndOfInput:
-            throw EndOfInput();
-    }
-}
-
+// Takes what has already arrived without showing anything; shows the window
+// only when the wait would really block.
 Key Console::waitForKey() {
-    while (!decoder_.hasKey()) {
-        // Take what has already arrived without showing anything; show the
-        // window only when the wait would really block.
-        InputEvent event = terminal_.read(0);
+    for (;;) {
+        InputEvent event = terminal_.next(0);
         if (event.kind == InputEvent::Kind::Timeout) {
             present();
-            int timeout = -1;
-            if (const auto deadline = decoder_.deadline()) {
-                timeout = static_cast<int>(std::max<std::int64_t>(0, *deadline - terminal_.nowMs()));
-            }
-            event = terminal_.read(timeout);
+            event = terminal_.next(-1);
         }
-        handle(event);
+        if (event.kind == InputEvent::Kind::Key) return event.key;
+        if (event.kind == InputEvent::Kind::EndOfInput) throw EndOfInput();
     }
-    const Key key = decoder_.next();
-    terminal_.decoded(key);
-    return key;
 }
 
 std::uint8_t Console::READKEY() {

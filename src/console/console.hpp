@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "console/terminal.hpp"
-#include "keys/key_decoder.hpp"
-#include "screen/renderer.hpp"
 #include "screen/text_window.hpp"
 
 namespace quadrelo {
@@ -59,12 +57,9 @@ public:
 
 private:
     Key waitForKey();
-    void handle(const InputEvent& event);
 
     Terminal& terminal_;
     TextWindow window_;
-    Renderer renderer_;
-    KeyDecoder decoder_;
     bool pending_ = false;
     std::uint8_t pendingCode_ = 0;
 };

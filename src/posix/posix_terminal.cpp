@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -57,23 +58,21 @@ bool keysAndScreenShareATerminal() {
            ::fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev;
 }
 
-bool querySize(int& cols, int& rows) {
+std::optional<TerminalSize> querySize() {
     struct winsize ws {};
     for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
         if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-            cols = ws.ws_col;
-            rows = ws.ws_row;
-            return true;
+            return TerminalSize{.columns = ws.ws_col, .rows = ws.ws_row};
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
-PosixTerminal::PosixTerminal() {
-    querySize(columns_, rows_);
-    backgroundErase_ = terminfo::environmentTerminalErasesWithBackground();
+PosixTerminal::PosixTerminal()
+    : startSize_(querySize().value_or(TerminalSize{})),
+      stream_(startSize_, terminfo::environmentTerminalErasesWithBackground()) {
     std::tie(wakeRead_, wakeWrite_) = openWakePipe();
     // The handlers first: a signal in between must not leave the modes behind.
     hand_back::handleSignals(wakeWrite_);
@@ -107,10 +106,25 @@ PosixTerminal::~PosixTerminal() {
     }
 }
 
-void PosixTerminal::currentSize(int& columns, int& rows) const {
-    if (!querySize(columns, rows)) {
-        columns = columns_;
-        rows = rows_;
+TerminalSize PosixTerminal::size() const { return querySize().value_or(startSize_); }
+
+void PosixTerminal::present(const TextWindow& window) {
+    const std::string bytes = stream_.frame(window);
+    if (!bytes.empty()) write(bytes);
+    hand_back::noteMidLine(window.col() > 1);
+}
+
+// Answers are acted on as they come, keys as they are handed over.
+InputEvent PosixTerminal::next(int timeoutMs) {
+    for (;;) {
+        const ByteStream::Step step = stream_.next(*this, timeoutMs);
+        if (step.reply) {
+            replied(*step.reply);
+            continue;
+        }
+        if (step.input.kind == InputEvent::Kind::Key) decoded(step.input.key);
+        if (step.input.kind == InputEvent::Kind::RedrawAll) stream_.startOver(size());
+        return step.input;
     }
 }
 
@@ -148,10 +162,8 @@ void PosixTerminal::decoded(const Key& key) {
     if (group <= 0 || ::kill(-group, sig) != 0) ::raise(sig);
 }
 
-void PosixTerminal::noteCursorColumn(int column) { hand_back::noteMidLine(column > 1); }
-
 void PosixTerminal::setTitle(std::string_view text) {
-    const std::string bytes = titleBytes(text);
+    const std::string bytes = ByteStream::titleBytes(text);
     write(bytes);
     hand_back::rememberTitle(bytes);
 }
@@ -162,7 +174,7 @@ void PosixTerminal::takeWakeUps() {
     }
 }
 
-bool PosixTerminal::fillBuffer(int timeoutMs, InputEvent& event) {
+bool PosixTerminal::fillBuffer(int timeoutMs, ByteEvent& event) {
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     const nfds_t count = wakeRead_ >= 0 ? 2 : 1;
     const std::int64_t deadline = timeoutMs < 0 ? 0 : nowMs() + timeoutMs;
@@ -172,23 +184,23 @@ bool PosixTerminal::fillBuffer(int timeoutMs, InputEvent& event) {
         const int ready = ::poll(fds, count, wait);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            event.kind = InputEvent::Kind::EndOfInput;
+            event.kind = ByteEvent::Kind::EndOfInput;
             return false;
         }
         if (ready == 0) {
-            event.kind = InputEvent::Kind::Timeout;
+            event.kind = ByteEvent::Kind::Timeout;
             return false;
         }
         if (count == 2 && (fds[1].revents & POLLIN)) {
             takeWakeUps();
-            event.kind = InputEvent::Kind::RedrawAll;
+            event.kind = ByteEvent::Kind::RedrawAll;
             return false;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             const ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n <= 0) {
-                event.kind = InputEvent::Kind::EndOfInput;
+                event.kind = ByteEvent::Kind::EndOfInput;
                 return false;
             }
             bufferStart_ = 0;
@@ -198,10 +210,10 @@ bool PosixTerminal::fillBuffer(int timeoutMs, InputEvent& event) {
     }
 }
 
-InputEvent PosixTerminal::read(int timeoutMs) {
-    InputEvent event;
+ByteEvent PosixTerminal::readByte(int timeoutMs) {
+    ByteEvent event;
     if (bufferStart_ == bufferEnd_ && !fillBuffer(timeoutMs, event)) return event;
-    event.kind = InputEvent::Kind::Byte;
+    event.kind = ByteEvent::Kind::Byte;
     event.byte = static_cast<std::uint8_t>(buffer_[bufferStart_++]);
     if (typedAhead_ > 0) {
         --typedAhead_;

@@ -19,39 +19,45 @@
 
 #include <string>
 
+#include "console/byte_stream.hpp"
 #include "console/terminal.hpp"
 
 struct termios;
 
 namespace quadrelo {
 
-class PosixTerminal final : public Terminal {
+class PosixTerminal final : public Terminal, public ByteSource {
 public:
     PosixTerminal();
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
-    void currentSize(int& columns, int& rows) const override;
-    void write(std::string_view bytes) override;
-    InputEvent read(int timeoutMs) override;
+    TerminalSize size() const override;
+    void present(const TextWindow& window) override;
+    InputEvent next(int timeoutMs) override;
     std::int64_t nowMs() override;
     std::uint32_t tickMs() override;
     void sleepMs(unsigned ms) override;
+    void setTitle(std::string_view text) override;
+    void writeError(std::string_view text) override;
     // Hands the terminal back for good: keyboard flags, modes, colours,
     // cursor, title, and the signals to what handled them before the program.
     void restore() override;
-    void replied(const TerminalReply& reply) override;
-    void decoded(const Key& key) override;
-    void noteCursorColumn(int column) override;
-    void writeError(std::string_view text) override;
-    void setTitle(std::string_view text) override;
-    bool erasesWithBackground() const override { return backgroundErase_; }
+
+    // The terminal's own side, which the frames and keys above go through.
+    // Sends bytes (a frame goes in one call).
+    void write(std::string_view bytes);
+    ByteEvent readByte(int timeoutMs) override;
+    // The answer to the keyboard protocol's question.
+    void replied(const TerminalReply& reply);
+    // A key about to be handed to the program: a terminal that reports raw
+    // key events sends the interrupt keys as keys too, which its line mode
+    // would have turned into signals; they are sent here instead.
+    void decoded(const Key& key);
 
 private:
-    bool fillBuffer(int timeoutMs, InputEvent& event);
+    bool fillBuffer(int timeoutMs, ByteEvent& event);
     void countTypedAhead(const struct termios& original);
     void takeWakeUps();
 
@@ -69,9 +75,8 @@ private:
     int interruptKey_ = -1;
     int quitKey_ = -1;
 
-    int columns_ = 80;
-    int rows_ = 25;
-    bool backgroundErase_ = false;  // from $TERM's terminfo entry
+    TerminalSize startSize_;
+    ByteStream stream_;
     static constexpr std::size_t kBufferSize = 4096;
     char buffer_[kBufferSize];
     std::size_t bufferStart_ = 0;

@@ -159,6 +159,7 @@ WindowsTerminal::WindowsTerminal() : input_(GetStdHandle(STD_INPUT_HANDLE)) {
         origin_ = {info.srWindow.Left, info.srWindow.Top};
         placeArea(info);
     }
+    stream_.startOver({.columns = columns_, .rows = rows_});
     startAttribute_ = static_cast<std::uint8_t>(console.attributes & 0xFF);
     for (int ch = 0; ch < 256; ++ch) {
         const std::string_view utf8 = glyph(static_cast<std::uint8_t>(ch));
@@ -179,17 +180,31 @@ void WindowsTerminal::placeArea(const CONSOLE_SCREEN_BUFFER_INFO& info) {
 
 WindowsTerminal::~WindowsTerminal() { restore(); }
 
-void WindowsTerminal::currentSize(int& columns, int& rows) const {
-    if (!visibleArea(columns, rows)) {
-        columns = columns_;
-        rows = rows_;
-    }
+TerminalSize WindowsTerminal::size() const {
+    TerminalSize size{.columns = columns_, .rows = rows_};
+    int columns = 0;
+    int rows = 0;
+    if (visibleArea(columns, rows)) size = {.columns = columns, .rows = rows};
+    return size;
 }
 
-bool WindowsTerminal::draw(const TextWindow& window) {
-    if (!console.screenIsConsole) return false;
+// A console is written cell by cell; a file or a pipe takes the bytes a
+// terminal would.
+void WindowsTerminal::present(const TextWindow& window) {
+    if (console.screenIsConsole) {
+        drawCells(window);
+    } else {
+        const std::string bytes = stream_.frame(window);
+        Locked locked;
+        if (!console.finished && !bytes.empty()) writeScreen(bytes);
+    }
     Locked locked;
-    if (console.finished) return true;
+    console.midLine = window.col() > 1;
+}
+
+void WindowsTerminal::drawCells(const TextWindow& window) {
+    Locked locked;
+    if (console.finished) return;
     const CellBlock block = frame_.frame(window);
     if (block.rows() > 0) {
         cells_.resize(static_cast<std::size_t>(block.columns()) * static_cast<std::size_t>(block.rows()));
@@ -213,12 +228,6 @@ bool WindowsTerminal::draw(const TextWindow& window) {
         SetConsoleCursorPosition(console.output, cursor);
         cursor_ = cursor;
     }
-    return true;
-}
-
-void WindowsTerminal::write(std::string_view bytes) {
-    Locked locked;
-    if (!console.finished) writeScreen(bytes);
 }
 
 void WindowsTerminal::writeError(std::string_view text) { writeBytes(GetStdHandle(STD_ERROR_HANDLE), text); }
@@ -226,11 +235,6 @@ void WindowsTerminal::writeError(std::string_view text) { writeBytes(GetStdHandl
 void WindowsTerminal::restore() {
     handBack();
     SetConsoleCtrlHandler(onControlEvent, FALSE);
-}
-
-void WindowsTerminal::noteCursorColumn(int column) {
-    Locked locked;
-    console.midLine = column > 1;
 }
 
 void WindowsTerminal::setTitle(std::string_view text) {
@@ -257,8 +261,11 @@ bool WindowsTerminal::sizeChanged() {
     return true;
 }
 
-InputEvent WindowsTerminal::read(int timeoutMs) {
-    return keysFromConsole_ ? readRecords(timeoutMs) : readBytes(timeoutMs);
+InputEvent WindowsTerminal::next(int timeoutMs) {
+    if (!keysFromConsole_) return stream_.nextInput(pipedBytes_, timeoutMs);
+    const InputEvent event = readRecords(timeoutMs);
+    if (event.kind == InputEvent::Kind::RedrawAll) stream_.startOver(size());
+    return event;
 }
 
 // Waits on the input handle itself, never on a clock: WAIT_OBJECT_0 when
@@ -277,12 +284,12 @@ InputEvent WindowsTerminal::readRecords(int timeoutMs) {
             event.kind = InputEvent::Kind::RedrawAll;
             return event;
         }
-        DWORD waiting = 0;
-        if (!GetNumberOfConsoleInputEvents(input_, &waiting)) {
+        DWORD queued = 0;
+        if (!GetNumberOfConsoleInputEvents(input_, &queued)) {
             event.kind = InputEvent::Kind::EndOfInput;
             return event;
         }
-        if (waiting == 0) {
+        if (queued == 0) {
             const DWORD woken = waitForInput(deadline, timeoutMs);
             if (woken == WAIT_TIMEOUT) return event;
             if (woken != WAIT_OBJECT_0) {
@@ -323,25 +330,16 @@ void WindowsTerminal::take(const INPUT_RECORD& record) {
     translateRecord(rules_, copy, keys_);
 }
 
-// Keys from a pipe or a file: the bytes a terminal would send.
-InputEvent WindowsTerminal::readBytes(int timeoutMs) {
-    InputEvent event;
-    if (bytesStart_ == bytesEnd_) {
-        DWORD available = 0;
-        if (timeoutMs >= 0 && PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
-            return event;  // a Timeout: a pipe with nothing in it yet
-        }
-        DWORD count = 0;
-        if (!ReadFile(input_, bytes_, sizeof bytes_, &count, nullptr) || count == 0) {
-            event.kind = InputEvent::Kind::EndOfInput;
-            return event;
-        }
-        bytesStart_ = 0;
-        bytesEnd_ = count;
-    }
-    event.kind = InputEvent::Kind::Byte;
-    event.byte = static_cast<std::uint8_t>(bytes_[bytesStart_++]);
-    return event;
+std::optional<std::size_t> WindowsTerminal::waiting() {
+    DWORD available = 0;
+    if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) return std::nullopt;
+    return available;
+}
+
+std::size_t WindowsTerminal::read(char* to, std::size_t size) {
+    DWORD count = 0;
+    if (!ReadFile(input_, to, static_cast<DWORD>(size), &count, nullptr)) return 0;
+    return count;
 }
 
 std::int64_t WindowsTerminal::nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }

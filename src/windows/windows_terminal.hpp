@@ -17,44 +17,46 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/byte_stream.hpp"
 #include "console/terminal.hpp"
 #include "keys/key_event.hpp"
 #include "windows/windows_cell_frame.hpp"
+#include "windows/windows_piped_input.hpp"
 
 namespace quadrelo {
 
-class WindowsTerminal final : public Terminal {
+class WindowsTerminal final : public Terminal, private Pipe {
 public:
     WindowsTerminal();
     ~WindowsTerminal() override;
     WindowsTerminal(const WindowsTerminal&) = delete;
     WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
-    void currentSize(int& columns, int& rows) const override;
+    TerminalSize size() const override;
     std::uint8_t startAttribute() const override { return startAttribute_; }
-    bool draw(const TextWindow& window) override;
-    void write(std::string_view bytes) override;
-    InputEvent read(int timeoutMs) override;
+    void present(const TextWindow& window) override;
+    InputEvent next(int timeoutMs) override;
     std::int64_t nowMs() override;
     std::uint32_t tickMs() override;
     void sleepMs(unsigned ms) override;
-    void restore() override;
-    void noteCursorColumn(int column) override;
     void setTitle(std::string_view text) override;
     void writeError(std::string_view text) override;
+    void restore() override;
 
 private:
+    void drawCells(const TextWindow& window);
     InputEvent readRecords(int timeoutMs);
-    InputEvent readBytes(int timeoutMs);
     DWORD waitForInput(std::int64_t deadline, int timeoutMs);
     void take(const INPUT_RECORD& record);
     bool sizeChanged();
     void placeArea(const CONSOLE_SCREEN_BUFFER_INFO& info);
+    // The pipe or file the keys come from when they do not come from the console.
+    std::optional<std::size_t> waiting() override;
+    std::size_t read(char* to, std::size_t size) override;
 
     HANDLE input_;
     bool keysFromConsole_ = false;
@@ -75,9 +77,9 @@ private:
     KeyRules rules_;
     std::deque<Key> keys_;         // decoded from records already read
     bool resizeReported_ = false;  // a buffer-size record came
-    char bytes_[4096];
-    DWORD bytesStart_ = 0;
-    DWORD bytesEnd_ = 0;
+    // The bytes of a screen or keys that are no console.
+    ByteStream stream_{TerminalSize{}, false};
+    PipedBytes pipedBytes_{*this};
 };
 
 }  // namespace quadrelo

@@ -63,11 +63,11 @@ TEST(PosixTerminal, KeysTypedBeforeTheStartAreReadInOrderAsTyped) {
         std::vector<std::string> problems;
         PosixTerminal terminal;
         std::string read;
-        for (InputEvent e; (e = terminal.read(100)).kind == InputEvent::Kind::Byte;) read += static_cast<char>(e.byte);
+        for (ByteEvent e; (e = terminal.readByte(100)).kind == ByteEvent::Kind::Byte;) read += static_cast<char>(e.byte);
         if (read != "y7\r") problems.push_back("read [" + read + "] instead of [y7 Enter]");
         pty.type("\n");  // Ctrl+J, typed once the program runs
-        const InputEvent late = terminal.read(1000);
-        if (late.kind != InputEvent::Kind::Byte || late.byte != '\n') problems.push_back("a later Ctrl+J changed");
+        const ByteEvent late = terminal.readByte(1000);
+        if (late.kind != ByteEvent::Kind::Byte || late.byte != '\n') problems.push_back("a later Ctrl+J changed");
         terminal.restore();
         return problems;
     });

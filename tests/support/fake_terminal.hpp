@@ -10,13 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/byte_stream.hpp"
 #include "console/terminal.hpp"
 
 namespace quadrelo::testing {
 
-class FakeTerminal final : public Terminal {
+class FakeTerminal final : public Terminal, private ByteSource {
 public:
-    FakeTerminal(int columns = 80, int rows = 25) : columns_(columns), rows_(rows) {}
+    FakeTerminal(int columns = 80, int rows = 25)
+        : columns_(columns), rows_(rows), stream_({.columns = columns, .rows = rows}, false) {}
 
     // Adds one chunk of input.
     FakeTerminal& keys(std::string_view bytes) {
@@ -40,41 +42,25 @@ public:
         resizePending_ = true;
     }
 
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
-    void currentSize(int& columns, int& rows) const override {
-        columns = currentColumns_ ? currentColumns_ : columns_;
-        rows = currentRows_ ? currentRows_ : rows_;
+    TerminalSize size() const override {
+        return {.columns = currentColumns_ ? currentColumns_ : columns_, .rows = currentRows_ ? currentRows_ : rows_};
     }
-    bool erasesWithBackground() const override { return backgroundErase; }
-    void write(std::string_view bytes) override {
+    void present(const TextWindow& window) override {
+        const std::string bytes = stream_.frame(window);
+        if (bytes.empty()) return;
         output += bytes;
         ++writes;
     }
-    InputEvent read(int timeoutMs) override {
+    InputEvent next(int timeoutMs) override {
         if (beforeRead) beforeRead();
-        if (resizePending_) {
-            resizePending_ = false;
-            return {InputEvent::Kind::RedrawAll, 0, {}};
-        }
-        if (!decoded_.empty()) {
+        if (!decoded_.empty() && !resizePending_) {
             const Key key = decoded_.front();
             decoded_.pop_front();
-            return {InputEvent::Kind::Key, 0, key};
+            return {.kind = InputEvent::Kind::Key, .key = key};
         }
-        if (!chunks_.empty() && offset_ < chunks_.front().size()) {
-            return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(chunks_.front()[offset_++]), {}};
-        }
-        if (timeoutMs >= 0) {
-            now_ += timeoutMs;
-            return {InputEvent::Kind::Timeout, 0, {}};
-        }
-        // A blocking wait: the user pauses, then types the next chunk.
-        now_ += 1000;
-        if (!chunks_.empty()) chunks_.pop_front();
-        offset_ = 0;
-        if (chunks_.empty()) return {InputEvent::Kind::EndOfInput, 0, {}};
-        return read(timeoutMs);
+        const InputEvent event = stream_.nextInput(*this, timeoutMs);
+        if (event.kind == InputEvent::Kind::RedrawAll) stream_.startOver(size());
+        return event;
     }
     std::int64_t nowMs() override { return now_; }
     std::uint32_t tickMs() override { return tick; }
@@ -82,8 +68,9 @@ public:
         slept += ms;
         now_ += ms;
     }
-    void restore() override { ++restored; }
+    void setTitle(std::string_view text) override { output += ByteStream::titleBytes(text); }
     void writeError(std::string_view text) override { errors += text; }
+    void restore() override { ++restored; }
 
     std::string output;        // every byte sent to the terminal
     int writes = 0;            // how many writes (frames) it took
@@ -91,15 +78,35 @@ public:
     unsigned slept = 0;        // milliseconds paused
     int restored = 0;
     std::uint32_t tick = 12345;
-    bool backgroundErase = false;  // set before the Console is made
-    std::function<void()> beforeRead;  // runs as every read starts: a fault may throw from here
+    std::function<void()> beforeRead;  // runs as every wait for an event starts: a fault may throw from here
 
 private:
+    ByteEvent readByte(int timeoutMs) override {
+        if (resizePending_) {
+            resizePending_ = false;
+            return {.kind = ByteEvent::Kind::RedrawAll, .byte = 0};
+        }
+        if (!chunks_.empty() && offset_ < chunks_.front().size()) {
+            return {.kind = ByteEvent::Kind::Byte, .byte = static_cast<std::uint8_t>(chunks_.front()[offset_++])};
+        }
+        if (timeoutMs >= 0) {
+            now_ += timeoutMs;
+            return {.kind = ByteEvent::Kind::Timeout, .byte = 0};
+        }
+        // A blocking wait: the user pauses, then types the next chunk.
+        now_ += 1000;
+        if (!chunks_.empty()) chunks_.pop_front();
+        offset_ = 0;
+        if (chunks_.empty()) return {.kind = ByteEvent::Kind::EndOfInput, .byte = 0};
+        return readByte(timeoutMs);
+    }
+
     int columns_;
     int rows_;
     int currentColumns_ = 0;
     int currentRows_ = 0;
     bool resizePending_ = false;
+    ByteStream stream_;
     std::deque<Key> decoded_;
     std::deque<std::string> chunks_{std::string()};
     std::size_t offset_ = 0;

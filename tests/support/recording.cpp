@@ -7,16 +7,16 @@
 
 namespace quadrelo::testing {
 
-InputEvent SnapshotTerminal::read(int timeoutMs) {
-    if (offset_ < current_.size()) return {InputEvent::Kind::Byte, static_cast<std::uint8_t>(current_[offset_++]), {}};
-    if (timeoutMs >= 0) return {InputEvent::Kind::Timeout, 0, {}};
+ByteEvent SnapshotTerminal::readByte(int timeoutMs) {
+    if (offset_ < current_.size()) return {.kind = ByteEvent::Kind::Byte, .byte = static_cast<std::uint8_t>(current_[offset_++])};
+    if (timeoutMs >= 0) return {.kind = ByteEvent::Kind::Timeout, .byte = 0};
     windows.push_back(console_->window());
     written.push_back(std::move(pending_));
     pending_.clear();
-    if (next_ == chunks_.size()) return {InputEvent::Kind::EndOfInput, 0, {}};
+    if (next_ == chunks_.size()) return {.kind = ByteEvent::Kind::EndOfInput, .byte = 0};
     current_ = chunks_[next_++];
     offset_ = 0;
-    return read(timeoutMs);
+    return readByte(timeoutMs);
 }
 
 Recording record(int columns, int rows, std::vector<std::string> keys, void (*prepare)(Program&), bool backgroundErase) {

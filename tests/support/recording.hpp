@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "console/byte_stream.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
 #include "screen/text_window.hpp"
@@ -14,35 +15,31 @@
 namespace quadrelo::testing {
 
 // Each chunk of keys arrives at once; between two chunks the program waits.
-class SnapshotTerminal final : public Terminal {
+class SnapshotTerminal final : public Terminal, private ByteSource {
 public:
     SnapshotTerminal(int columns, int rows, std::vector<std::string> chunks, bool backgroundErase)
-        : columns_(columns), rows_(rows), backgroundErase_(backgroundErase), chunks_(std::move(chunks)) {}
+        : columns_(columns), rows_(rows), chunks_(std::move(chunks)), stream_({.columns = columns, .rows = rows}, backgroundErase) {}
 
     void watch(const Console& console) { console_ = &console; }
 
-    int columns() const override { return columns_; }
-    int rows() const override { return rows_; }
-    void currentSize(int& columns, int& rows) const override {
-        columns = columns_;
-        rows = rows_;
-    }
-    bool erasesWithBackground() const override { return backgroundErase_; }
-    void write(std::string_view bytes) override { pending_ += bytes; }
-    InputEvent read(int timeoutMs) override;
+    TerminalSize size() const override { return {.columns = columns_, .rows = rows_}; }
+    void present(const TextWindow& window) override { pending_ += stream_.frame(window); }
+    InputEvent next(int timeoutMs) override { return stream_.nextInput(*this, timeoutMs); }
     std::int64_t nowMs() override { return now_ += 1000; }
     std::uint32_t tickMs() override { return 4242; }
     void sleepMs(unsigned) override {}
-    void restore() override {}
+    void setTitle(std::string_view text) override { pending_ += ByteStream::titleBytes(text); }
     void writeError(std::string_view) override {}
+    void restore() override {}
 
     std::vector<TextWindow> windows;   // the window at each wait for a key
     std::vector<std::string> written;  // the bytes sent before each of those waits
 
 private:
+    ByteEvent readByte(int timeoutMs) override;
+
     int columns_;
     int rows_;
-    bool backgroundErase_;
     std::vector<std::string> chunks_;
     std::size_t next_ = 0;
     std::string current_;
@@ -50,6 +47,7 @@ private:
     std::string pending_;
     std::int64_t now_ = 0;
     const Console* console_ = nullptr;
+    ByteStream stream_;
 };
 
 struct Recording {
