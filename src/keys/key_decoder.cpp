@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <limits>
+#include <utility>
 
 #include "keys/key_event.hpp"
 #include "keys/key_layout.hpp"
@@ -33,7 +34,7 @@ constexpr int kXtermLastModifiers = 1 + (kXtermShift | kXtermAltOrMeta | kXtermC
 std::optional<Modifiers> modifiersFrom(int parameter) {
     if (parameter < 1 || parameter > kXtermLastModifiers) return std::nullopt;
     const int bits = parameter - 1;
-    return Modifiers{(bits & kXtermShift) != 0, (bits & kXtermAltOrMeta) != 0, (bits & kXtermCtrl) != 0};
+    return Modifiers{.shift = (bits & kXtermShift) != 0, .alt = (bits & kXtermAltOrMeta) != 0, .ctrl = (bits & kXtermCtrl) != 0};
 }
 
 // A key pressed on a terminal, as a PC console reports it, through the key
@@ -60,21 +61,40 @@ enum class Named {
 };
 
 constexpr PcKey functionKey(int n) { return PcKey{static_cast<std::uint8_t>(scan::kF1 + n - 1)}; }
-constexpr PcKey cursorKey(std::uint8_t key) { return PcKey{key, true}; }
+constexpr PcKey cursorKey(std::uint8_t key) { return PcKey{.scanCode = key, .enhanced = true}; }
 
 // The PC key each named key of a terminal stands for. Terminals send the
 // keypad's middle key only as a cursor key (Num Lock off).
-constexpr std::array<PcKey, 28> kNamedKeys = {{
-    functionKey(1), functionKey(2), functionKey(3), functionKey(4), functionKey(5), functionKey(6),
-    functionKey(7), functionKey(8), functionKey(9), functionKey(10), PcKey{scan::kF11}, PcKey{scan::kF12},
-    cursorKey(scan::kHome), cursorKey(scan::kUp), cursorKey(scan::kPageUp), cursorKey(scan::kLeft),
-    PcKey{scan::kMiddle}, cursorKey(scan::kRight), cursorKey(scan::kEnd), cursorKey(scan::kDown),
-    cursorKey(scan::kPageDown), cursorKey(scan::kInsert), cursorKey(scan::kDelete),
-    PcKey{scan::kTab}, PcKey{scan::kEnter}, PcKey{scan::kBackspace}, PcKey{scan::kEscape},
-    PcKey{scan::kSlash, true, '/'},
-}};
+struct NamedKey {
+    Named name;
+    PcKey key;
+};
+constexpr auto kNamedKeys = std::to_array<NamedKey>({
+    {Named::F1, functionKey(1)}, {Named::F2, functionKey(2)}, {Named::F3, functionKey(3)},
+    {Named::F4, functionKey(4)}, {Named::F5, functionKey(5)}, {Named::F6, functionKey(6)},
+    {Named::F7, functionKey(7)}, {Named::F8, functionKey(8)}, {Named::F9, functionKey(9)},
+    {Named::F10, functionKey(10)}, {Named::F11, PcKey{scan::kF11}}, {Named::F12, PcKey{scan::kF12}},
+    {Named::Home, cursorKey(scan::kHome)}, {Named::Up, cursorKey(scan::kUp)},
+    {Named::PageUp, cursorKey(scan::kPageUp)}, {Named::Left, cursorKey(scan::kLeft)},
+    {Named::Middle, PcKey{scan::kMiddle}}, {Named::Right, cursorKey(scan::kRight)},
+    {Named::End, cursorKey(scan::kEnd)}, {Named::Down, cursorKey(scan::kDown)},
+    {Named::PageDown, cursorKey(scan::kPageDown)}, {Named::Insert, cursorKey(scan::kInsert)},
+    {Named::Delete, cursorKey(scan::kDelete)},
+    {Named::Tab, PcKey{scan::kTab}}, {Named::Enter, PcKey{scan::kEnter}},
+    {Named::Backspace, PcKey{scan::kBackspace}}, {Named::Escape, PcKey{scan::kEscape}},
+    {Named::KeypadSlash, PcKey{.scanCode = scan::kSlash, .enhanced = true, .character = '/'}},
+});
 
-const PcKey& pcKeyOf(Named key) { return kNamedKeys[static_cast<std::size_t>(key)]; }
+// The table is read by a key's place in the enum.
+constexpr bool everyNamedKeyInItsPlace() {
+    for (std::size_t i = 0; i < kNamedKeys.size(); ++i) {
+        if (kNamedKeys[i].name != static_cast<Named>(i)) return false;
+    }
+    return kNamedKeys.size() == static_cast<std::size_t>(Named::KeypadSlash) + 1;
+}
+static_assert(everyNamedKeyInItsPlace(), "kNamedKeys lists every Named key once, in the enum's order");
+
+const PcKey& pcKeyOf(Named key) { return kNamedKeys[static_cast<std::size_t>(key)].key; }
 
 // A key with the modifiers of its sequence, and Alt when ESC came first.
 std::optional<Key> resolve(const PcKey& key, std::optional<Modifiers> mods, bool alt) {
@@ -159,13 +179,13 @@ std::optional<Key> csiKey(std::uint8_t final, const Params& p, bool alt) {
     switch (final) {
         case '~': return tildeForm(p, alt);
         case 'u': return p.count <= 2 ? reportedKey(p.value(0, 0), p.value(1, 1), alt) : std::nullopt;
-        case '$': return rxvtForm(p, Modifiers{true, false, false}, alt);
-        case '^': return rxvtForm(p, Modifiers{false, false, true}, alt);
-        case '@': return rxvtForm(p, Modifiers{true, false, true}, alt);
+        case '$': return rxvtForm(p, Modifiers{.shift = true}, alt);
+        case '^': return rxvtForm(p, Modifiers{.ctrl = true}, alt);
+        case '@': return rxvtForm(p, Modifiers{.shift = true, .ctrl = true}, alt);
         case 'a':
         case 'b':
         case 'c':
-        case 'd': return p.count == 0 ? resolve(rxvtArrow(final), Modifiers{true, false, false}, alt) : std::nullopt;
+        case 'd': return p.count == 0 ? resolve(rxvtArrow(final), Modifiers{.shift = true}, alt) : std::nullopt;
         default: return letterForm(final, p, alt);
     }
 }
@@ -200,7 +220,7 @@ std::optional<Key> ss3Key(std::uint8_t final, const Params& p, bool alt) {
 std::optional<Key> altKey(std::uint8_t byte) {
     const std::optional<TypedKey> key = keyTyping(byte);
     if (!key) return std::nullopt;
-    return pressed(PcKey{key->scanCode}, Modifiers{key->shift, true, key->ctrl});
+    return pressed(PcKey{key->scanCode}, Modifiers{.shift = key->shift, .alt = true, .ctrl = key->ctrl});
 }
 
 Key ordinaryKey(std::uint8_t byte) {
@@ -303,8 +323,9 @@ void KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
 }
 
 std::optional<std::int64_t> KeyDecoder::deadline() const {
-    if (state_ == State::Ground) return std::nullopt;
-    const bool reply = state_ == State::Csi && params_.replyMarker;
+    if (std::holds_alternative<Ground>(state_)) return std::nullopt;
+    const Csi* csi = std::get_if<Csi>(&state_);
+    const bool reply = csi && csi->params.replyMarker;
     return plusTimeout(lastByteMs_, reply ? kReplyTimeoutMs : kEscapeTimeoutMs);
 }
 
@@ -322,87 +343,92 @@ Key KeyDecoder::next() {
     return key;
 }
 
+// Each state reads the byte from a copy of its data, since the byte may
+// move the decoder to another state.
 void KeyDecoder::process(std::uint8_t byte) {
-    switch (state_) {
-        case State::Ground: ground(byte); break;
-        case State::Escape: afterEscape(byte); break;
-        case State::EscapeEscape: afterEscapeEscape(byte); break;
-        case State::Csi: inCsi(byte); break;
-        case State::LinuxFunction: inLinuxFunction(byte); break;
-        case State::Ss3: inSs3(byte); break;
-        case State::Utf8: inUtf8(byte); break;
-        case State::MouseReport: inMouseReport(byte); break;
-    }
+    struct Step {
+        KeyDecoder& decoder;
+        std::uint8_t byte;
+        void operator()(Ground) const { decoder.ground(byte); }
+        void operator()(Escape) const { decoder.afterEscape(byte); }
+        void operator()(EscapeEscape) const { decoder.afterEscapeEscape(byte); }
+        void operator()(Csi csi) const { decoder.inCsi(csi, byte); }
+        void operator()(LinuxFunction function) const { decoder.inLinuxFunction(function, byte); }
+        void operator()(Ss3 ss3) const { decoder.inSs3(ss3, byte); }
+        void operator()(Utf8 utf8) const { decoder.inUtf8(utf8, byte); }
+        void operator()(MouseReport report) const { decoder.inMouseReport(report, byte); }
+    };
+    std::visit(Step{*this, byte}, state_);
 }
 
 void KeyDecoder::ground(std::uint8_t byte) {
-    alt_ = false;
     if (byte == ascii::kEscape) {
-        state_ = State::Escape;
+        state_ = Escape{};
     } else if (byte >= 0x80) {
-        startUtf8(byte);
+        startUtf8(byte, false);
     } else {
+        state_ = Ground{};
         emit(ordinaryKey(byte));
     }
 }
 
 void KeyDecoder::afterEscape(std::uint8_t byte) {
     if (byte == ascii::kEscape) {
-        state_ = State::EscapeEscape;
+        state_ = EscapeEscape{};
     } else if (byte == '[') {
-        startSequence(State::Csi);
+        state_ = Csi{};
     } else if (byte == 'O') {
-        startSequence(State::Ss3);
+        state_ = Ss3{};
+    } else if (byte >= 0x80) {
+        startUtf8(byte, true);  // Alt with a non-ASCII character: no code
     } else {
-        state_ = State::Ground;
-        alt_ = true;
-        if (byte >= 0x80)
-            startUtf8(byte);  // Alt with a non-ASCII character: no code
-        else
-            emit(altKey(byte));
+        state_ = Ground{};
+        emit(altKey(byte));
     }
 }
 
 // ESC ESC is Alt+Escape, unless it begins a sequence sent with Alt held.
 void KeyDecoder::afterEscapeEscape(std::uint8_t byte) {
-    if (byte == '[' || byte == 'O') {
-        startSequence(byte == '[' ? State::Csi : State::Ss3);
-        alt_ = true;
-        return;
+    if (byte == '[') {
+        state_ = Csi{.alt = true, .params = {}};
+    } else if (byte == 'O') {
+        state_ = Ss3{.alt = true, .params = {}};
+    } else {
+        emit(altKey(ascii::kEscape));
+        ground(byte);
     }
-    emit(altKey(ascii::kEscape));
-    state_ = State::Ground;
-    ground(byte);
 }
 
-void KeyDecoder::inCsi(std::uint8_t byte) {
+void KeyDecoder::inCsi(Csi& csi, std::uint8_t byte) {
+    const Params& p = csi.params;
     if (!isSequenceByte(byte)) {
         abandon(byte);
-    } else if (byte == '[' && params_.length == 0) {
-        state_ = State::LinuxFunction;
-    } else if (byte == '$' && params_.count > 0 && params_.plain()) {
-        state_ = State::Ground;  // rxvt ends Shift+tilde keys with "$"
-        emit(csiKey(byte, params_, alt_));
-    } else if (byte == 'M' && params_.length == 0) {
-        startMouseReport();
+    } else if (byte == '[' && p.length == 0) {
+        state_ = LinuxFunction{.alt = csi.alt};
+    } else if (byte == '$' && p.count > 0 && p.plain()) {
+        state_ = Ground{};  // rxvt ends Shift+tilde keys with "$"
+        emit(csiKey(byte, p, csi.alt));
+    } else if (byte == 'M' && p.length == 0) {
+        state_ = MouseReport{};
     } else if (!isFinalByte(byte)) {
-        params_.add(byte);
+        csi.params.add(byte);
+        state_ = csi;
     } else {
-        endCsi(byte);
+        endCsi(csi, byte);
     }
 }
 
-void KeyDecoder::endCsi(std::uint8_t final) {
-    state_ = State::Ground;
-    if (const std::optional<TerminalReply> reply = terminalReply(final, params_)) {
+void KeyDecoder::endCsi(const Csi& csi, std::uint8_t final) {
+    state_ = Ground{};
+    if (const std::optional<TerminalReply> reply = terminalReply(final, csi.params)) {
         // The program asks for key events as soon as the terminal shows it
         // can report them.
         if (reply->kind == TerminalReply::Kind::KeyboardFlags) keyEvents_ = true;
         replies_.push_back(*reply);
-    } else if (const std::optional<KeyReport> report = keyEvents_ ? keyReport(final, params_) : std::nullopt) {
+    } else if (const std::optional<KeyReport> report = keyEvents_ ? keyReport(final, csi.params) : std::nullopt) {
         emit(reports_.read(*report));
     } else {
-        emit(csiKey(final, params_, alt_));
+        emit(csiKey(final, csi.params, csi.alt));
     }
 }
 
@@ -412,21 +438,16 @@ void KeyDecoder::endCsi(std::uint8_t final) {
 // continuation byte is read as one character: in the raw form that pair is a
 // click far right and low on a very large screen, and the report then waits
 // for one byte more, which the timeout resolves before a real key arrives.
-void KeyDecoder::startMouseReport() {
-    state_ = State::MouseReport;
-    mouseCharacters_ = 3;
-    mouseLead_ = false;
-}
-
-void KeyDecoder::inMouseReport(std::uint8_t byte) {
+void KeyDecoder::inMouseReport(MouseReport& report, std::uint8_t byte) {
     const bool continuation = byte >= 0x80 && byte <= 0xBF;
-    if (mouseLead_) {
-        mouseLead_ = false;
+    if (report.lead) {
+        report.lead = false;
         if (continuation) {  // the character counted at its lead is whole
-            if (mouseCharacters_ == 0) state_ = State::Ground;
+            if (report.characters == 0) state_ = Ground{};
+            else state_ = report;
             return;
         }
-        if (mouseCharacters_ == 0) {
+        if (report.characters == 0) {
             abandon(byte);  // the report ended with a raw byte; this one stands alone
             return;
         }
@@ -437,107 +458,102 @@ void KeyDecoder::inMouseReport(std::uint8_t byte) {
         abandon(byte);
         return;
     }
-    --mouseCharacters_;
-    mouseLead_ = byte >= 0xC2 && byte <= 0xDF;
-    if (mouseCharacters_ == 0 && !mouseLead_) state_ = State::Ground;
+    --report.characters;
+    report.lead = byte >= 0xC2 && byte <= 0xDF;
+    if (report.characters == 0 && !report.lead) state_ = Ground{};
+    else state_ = report;
 }
 
 // The Linux console's F1..F5: "CSI [A".."CSI [E".
-void KeyDecoder::inLinuxFunction(std::uint8_t byte) {
+void KeyDecoder::inLinuxFunction(const LinuxFunction& function, std::uint8_t byte) {
     if (!isSequenceByte(byte)) {
         abandon(byte);
         return;
     }
-    state_ = State::Ground;
-    if (byte >= 'A' && byte <= 'E') emit(resolve(functionKeyNumber(byte - 'A' + 1), Modifiers{}, alt_));
+    state_ = Ground{};
+    if (byte >= 'A' && byte <= 'E') emit(resolve(functionKeyNumber(byte - 'A' + 1), Modifiers{}, function.alt));
 }
 
-void KeyDecoder::inSs3(std::uint8_t byte) {
+void KeyDecoder::inSs3(Ss3& ss3, std::uint8_t byte) {
     if (!isSequenceByte(byte)) {
         abandon(byte);
     } else if ((byte >= '0' && byte <= '9') || byte == ';') {
-        params_.add(byte);
+        ss3.params.add(byte);
+        state_ = ss3;
     } else {
-        state_ = State::Ground;
-        emit(ss3Key(byte, params_, alt_));
+        state_ = Ground{};
+        emit(ss3Key(byte, ss3.params, ss3.alt));
     }
 }
 
-void KeyDecoder::startUtf8(std::uint8_t lead) {
-    auto begin = [this](int more, std::uint32_t bits, std::uint8_t low, std::uint8_t high) {
-        state_ = State::Utf8;
-        continuationBytes_ = more;
-        codePoint_ = bits;
-        continuationLow_ = low;
-        continuationHigh_ = high;
+void KeyDecoder::startUtf8(std::uint8_t lead, bool alt) {
+    auto begin = [this, alt](int more, std::uint32_t bits, std::uint8_t low, std::uint8_t high) {
+        state_ = Utf8{.alt = alt, .codePoint = bits, .continuationBytes = more, .continuationLow = low, .continuationHigh = high};
     };
     // The bounds on the first continuation byte exclude overlong forms,
     // surrogates and code points beyond U+10FFFF.
-    if (lead < 0xC2 || lead > 0xF4)
-        emitCharacter(kInvalidCharacter);
-    else if (lead <= 0xDF)
+    if (lead < 0xC2 || lead > 0xF4) {
+        state_ = Ground{};
+        emitCharacter(kInvalidCharacter, alt);
+    } else if (lead <= 0xDF) {
         begin(1, lead & 0x1Fu, 0x80, 0xBF);
-    else if (lead == 0xE0)
+    } else if (lead == 0xE0) {
         begin(2, lead & 0x0Fu, 0xA0, 0xBF);
-    else if (lead <= 0xEF)
+    } else if (lead <= 0xEF) {
         begin(2, lead & 0x0Fu, 0x80, lead == 0xED ? 0x9F : 0xBF);
-    else if (lead == 0xF0)
+    } else if (lead == 0xF0) {
         begin(3, lead & 0x07u, 0x90, 0xBF);
-    else
+    } else {
         begin(3, lead & 0x07u, 0x80, lead == 0xF4 ? 0x8F : 0xBF);
+    }
 }
 
-void KeyDecoder::inUtf8(std::uint8_t byte) {
-    if (byte < continuationLow_ || byte > continuationHigh_) {
-        emitCharacter(kInvalidCharacter);
+void KeyDecoder::inUtf8(Utf8& utf8, std::uint8_t byte) {
+    if (byte < utf8.continuationLow || byte > utf8.continuationHigh) {
+        emitCharacter(kInvalidCharacter, utf8.alt);
         abandon(byte);
         return;
     }
-    codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
-    continuationLow_ = 0x80;
-    continuationHigh_ = 0xBF;
-    if (--continuationBytes_ == 0) {
-        state_ = State::Ground;
-        emitCharacter(codePoint_);
+    utf8.codePoint = (utf8.codePoint << 6) | (byte & 0x3Fu);
+    utf8.continuationLow = 0x80;
+    utf8.continuationHigh = 0xBF;
+    if (--utf8.continuationBytes == 0) {
+        state_ = Ground{};
+        emitCharacter(utf8.codePoint, utf8.alt);
+    } else {
+        state_ = utf8;
     }
 }
 
-void KeyDecoder::emitCharacter(std::uint32_t codePoint) {
-    if (alt_) return;  // Alt with a character outside ASCII has no code
+void KeyDecoder::emitCharacter(std::uint32_t codePoint, bool alt) {
+    if (alt) return;  // Alt with a character outside ASCII has no code
     emit(ord(typedByte(codePoint)));
-}
-
-void KeyDecoder::startSequence(State state) {
-    state_ = state;
-    alt_ = false;
-    params_ = Params{};
 }
 
 // The byte cannot belong to the sequence in progress: drop the sequence and
 // decode the byte on its own, so a broken sequence never swallows a key.
-void KeyDecoder::abandon(std::uint8_t byte) {
-    state_ = State::Ground;
-    ground(byte);
-}
+void KeyDecoder::abandon(std::uint8_t byte) { ground(byte); }
 
+// The sequence in progress has waited out its deadline: what it amounts to
+// alone.
 void KeyDecoder::resolvePending() {
-    const bool bare = !alt_ && params_.length == 0;
-    switch (state_) {
-        case State::Ground: break;
-        case State::Escape: emit(ord(ascii::kEscape)); break;
-        case State::EscapeEscape: emit(altKey(ascii::kEscape)); break;
-        case State::Csi:
-            if (bare) emit(altKey('['));
-            break;
-        case State::Ss3:
-            if (bare) emit(altKey('O'));
-            break;
-        case State::LinuxFunction: break;
-        case State::MouseReport: break;
-        case State::Utf8: emitCharacter(kInvalidCharacter); break;
-    }
-    state_ = State::Ground;
-    alt_ = false;
+    struct Alone {
+        KeyDecoder& decoder;
+        void operator()(Ground) const {}
+        void operator()(Escape) const { decoder.emit(ord(ascii::kEscape)); }
+        void operator()(EscapeEscape) const { decoder.emit(altKey(ascii::kEscape)); }
+        void operator()(const Csi& csi) const {
+            if (!csi.alt && csi.params.length == 0) decoder.emit(altKey('['));
+        }
+        void operator()(const Ss3& ss3) const {
+            if (!ss3.alt && ss3.params.length == 0) decoder.emit(altKey('O'));
+        }
+        void operator()(LinuxFunction) const {}
+        void operator()(MouseReport) const {}
+        void operator()(const Utf8& utf8) const { decoder.emitCharacter(kInvalidCharacter, utf8.alt); }
+    };
+    const State pending = std::exchange(state_, Ground{});
+    std::visit(Alone{*this}, pending);
 }
 
 void KeyDecoder::emit(std::optional<Key> key) {

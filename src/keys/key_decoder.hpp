@@ -58,6 +58,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "keys/key_codes.hpp"
 #include "keys/key_report.hpp"
@@ -115,35 +116,53 @@ public:
     };
 
 private:
-    enum class State { Ground, Escape, EscapeEscape, Csi, LinuxFunction, Ss3, Utf8, MouseReport };
+    // What each state of the byte stream holds, and nothing more: a state's
+    // data is made with it and goes with it. `alt`: an ESC came before the
+    // sequence or character in progress.
+    struct Ground {};
+    struct Escape {};        // ESC
+    struct EscapeEscape {};  // ESC ESC
+    struct Csi {             // ESC [
+        bool alt = false;
+        Params params;
+    };
+    struct LinuxFunction {  // ESC [ [
+        bool alt = false;
+    };
+    struct Ss3 {  // ESC O
+        bool alt = false;
+        Params params;
+    };
+    struct Utf8 {  // a character's lead byte and some of its continuation bytes
+        bool alt = false;
+        std::uint32_t codePoint = 0;
+        int continuationBytes = 0;
+        std::uint8_t continuationLow = 0x80;
+        std::uint8_t continuationHigh = 0xBF;
+    };
+    struct MouseReport {  // ESC [ M
+        int characters = 3;  // still to come
+        bool lead = false;   // the last byte may begin a two-byte character
+    };
+    using State = std::variant<Ground, Escape, EscapeEscape, Csi, LinuxFunction, Ss3, Utf8, MouseReport>;
 
     void process(std::uint8_t byte);
     void ground(std::uint8_t byte);
     void afterEscape(std::uint8_t byte);
     void afterEscapeEscape(std::uint8_t byte);
-    void inCsi(std::uint8_t byte);
-    void endCsi(std::uint8_t final);
-    void inLinuxFunction(std::uint8_t byte);
-    void inSs3(std::uint8_t byte);
-    void inUtf8(std::uint8_t byte);
-    void startMouseReport();
-    void inMouseReport(std::uint8_t byte);
-    void startUtf8(std::uint8_t lead);
-    void startSequence(State state);
+    void inCsi(Csi& csi, std::uint8_t byte);
+    void endCsi(const Csi& csi, std::uint8_t final);
+    void inLinuxFunction(const LinuxFunction& function, std::uint8_t byte);
+    void inSs3(Ss3& ss3, std::uint8_t byte);
+    void inUtf8(Utf8& utf8, std::uint8_t byte);
+    void inMouseReport(MouseReport& report, std::uint8_t byte);
+    void startUtf8(std::uint8_t lead, bool alt);
     void abandon(std::uint8_t byte);
     void resolvePending();
-    void emitCharacter(std::uint32_t codePoint);
+    void emitCharacter(std::uint32_t codePoint, bool alt);
     void emit(std::optional<Key> key);
 
-    State state_ = State::Ground;
-    bool alt_ = false;  // an ESC came before the sequence or character in progress
-    Params params_;
-    std::uint32_t codePoint_ = 0;
-    int continuationBytes_ = 0;
-    std::uint8_t continuationLow_ = 0x80;
-    std::uint8_t continuationHigh_ = 0xBF;
-    int mouseCharacters_ = 0;  // of the mouse report in progress, still to come
-    bool mouseLead_ = false;   // its last byte may begin a two-byte character
+    State state_;
     std::int64_t lastByteMs_ = 0;
     std::deque<Key> keys_;
     std::deque<TerminalReply> replies_;

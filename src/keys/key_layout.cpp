@@ -24,7 +24,7 @@ std::uint8_t characterOf(const MainBlockKey& key, bool shift) {
 std::optional<TypedKey> printableKey(std::uint8_t character) {
     for (const bool shift : {false, true}) {
         for (const MainBlockKey& key : kMainBlock) {
-            if (characterOf(key, shift) == character) return TypedKey{key.scanCode, shift, false};
+            if (characterOf(key, shift) == character) return TypedKey{.scanCode = key.scanCode, .shift = shift};
         }
     }
     return std::nullopt;
@@ -49,11 +49,11 @@ std::uint8_t controlCharacter(std::uint8_t typed) {
 std::optional<TypedKey> keyTyping(std::uint8_t character) {
     switch (character) {
         case ascii::kBackspace:
-        case ascii::kDelete: return TypedKey{scan::kBackspace, false, false};
-        case ascii::kTab: return TypedKey{scan::kTab, false, false};
-        case ascii::kLineFeed: return TypedKey{scan::kEnter, false, true};
-        case ascii::kReturn: return TypedKey{scan::kEnter, false, false};
-        case ascii::kEscape: return TypedKey{scan::kEscape, false, false};
+        case ascii::kDelete: return TypedKey{.scanCode = scan::kBackspace};
+        case ascii::kTab: return TypedKey{.scanCode = scan::kTab};
+        case ascii::kLineFeed: return TypedKey{.scanCode = scan::kEnter, .ctrl = true};
+        case ascii::kReturn: return TypedKey{.scanCode = scan::kEnter};
+        case ascii::kEscape: return TypedKey{.scanCode = scan::kEscape};
         default: break;
     }
     if (character == 0 || character > ascii::kDelete) return std::nullopt;
