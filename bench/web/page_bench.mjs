@@ -74,6 +74,21 @@ for (let i = 1; i <= 15; ++i) {
     }
   }
 }
+// The same in Chromium with its CPU slowed four times, as a mid-range phone's.
+if (tabs.chromium) {
+  await tabs.chromium.throttle(4);
+  for (let i = 0; i <= 15; ++i) {
+    for (const [version, file] of versions) {
+      await tabs.chromium.goto(`${pathToFileURL(file).href}?slow${i}`);
+      const time = await markedFirstFrame(tabs.chromium);
+      if (i > 0) (firstFrames[`slow ${version}`] ??= []).push(time);
+    }
+  }
+  await tabs.chromium.throttle(1);
+  const [now, before] = ['now', 'before'].map(version => firstFrames[`slow ${version}`]);
+  const beside = before ? `; the older page: ${ms(median(before))}` : '';
+  console.log(`Chromium, CPU slowed 4×: navigation to the first frame, in an open tab: median ${ms(median(now))} of ${now.length}${beside} (goal: at most 200 ms)`);
+}
 for (const name in tabs) {
   const [now, before] = ['now', 'before'].map(version => firstFrames[`${name} ${version}`]);
   const beside = before ? `; the older page: ${ms(median(before))}` : '';
