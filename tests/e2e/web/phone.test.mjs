@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, afterEach, before, test } from 'node:test';
 import { engines } from './engines.mjs';
-import { openPage, rowTexts, settleOnSession, waitFor } from './page_driver.mjs';
+import { endText, openPage, rowTexts, settleOnSession, waitFor } from './page_driver.mjs';
 
 const engineName = process.env.QUADRELO_ENGINE;
 const engine = engines[engineName];
@@ -197,4 +197,19 @@ test('while the keyboard covers half the page the line being typed stays in sigh
   await waitFor(async () => { const at = await seen(); return at.top >= 0 && at.bottom <= at.stripTop; });
   await page.resize(360, 740);
   await waitFor(async () => (await seen()).scrollY === 0);
+});
+
+test('at the end of a run nothing covers what the page says, and a tap on its button starts a new run', skip, async () => {
+  const page = await phonePage({ width: 360, height: 740 });
+  await commit(page, 'x');
+  await waitFor(async () => (await endText(page)) !== '');
+  const end = await page.evaluate(() => {
+    const at = document.getElementById('again').getBoundingClientRect();
+    return { bottom: at.bottom, height: visualViewport.height, hit: document.elementFromPoint(at.x + 2, at.y + 2)?.id };
+  });
+  assert.ok(end.bottom <= end.height, 'the button in sight');
+  assert.equal(end.hit, 'again', 'nothing over the button');
+  await page.tap('#again');
+  await waitFor(async () => (await endText(page)) === '');
+  await expectSession(page, '', 'the menu of a fresh run');
 });
