@@ -6,7 +6,6 @@
 #include <string>
 
 #include "browser/row_markup.hpp"
-
 #include "console/exit_status.hpp"
 #include "console/standard_streams.hpp"
 
@@ -16,7 +15,7 @@ namespace {
 // The page's side of each call: `Module.page`, made by the page's script for
 // each run.
 EM_JS(void, page_start, (int faultStatus, const char* style, int styleLength, int columns), {
-    Module.page.start({faultStatus, style: UTF8ToString(style, styleLength), columns});
+    Module.page.start({faultStatus: faultStatus, style: UTF8ToString(style, styleLength), columns: columns});
 });
 EM_JS(int, page_columns, (), { return Module.page.columns(); });
 EM_JS(int, page_rows, (), { return Module.page.rows(); });
