@@ -49,7 +49,7 @@ screenshots:
 	./$(BUILD)/quadrelo_screenshots docs
 	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory web && \
 		($(NPM_CI)) && \
-		QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node tests/e2e/web/picture.mjs docs/browser.png; \
+		QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node tests/e2e/web/picture.mjs docs/browser.png docs/phone.png; \
 	else echo "screenshots: no em++ or no Chromium: the page's picture left as it is"; fi
 
 # Every test: unit, session and end-to-end tests, then the unit and session

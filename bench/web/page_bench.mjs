@@ -5,7 +5,9 @@
 // the native portable build.
 // Usage: QUADRELO_PAGE=quadrelo.html [QUADRELO_PAGE_BEFORE=older.html] node page_bench.mjs OPS_TIMING.js NATIVE_OPS_TIMING
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { coveredPixels, haveCompare } from '../../tests/e2e/web/covered_pixels.mjs';
@@ -73,6 +75,28 @@ for (let i = 1; i <= 15; ++i) {
       (firstFrames[`${name} ${version}`] ??= []).push(await markedFirstFrame(tabs[name]));
     }
   }
+}
+// The same in Chromium with its CPU slowed four times, as a mid-range
+// phone's; and beside both, a page with nothing in it but the mark, which
+// is what navigation costs before the page's own work begins.
+if (tabs.chromium) {
+  const empty = join(mkdtempSync(join(tmpdir(), 'quadrelo-')), 'empty.html');
+  writeFileSync(empty, "<!doctype html><script>performance.mark('quadrelo: first frame')</script>");
+  const slowVersions = [...versions, ['empty', empty]];
+  for (const rate of [4, 1]) {
+    await tabs.chromium.throttle(rate);
+    for (let i = 0; i <= 15; ++i) {
+      for (const [version, file] of (rate === 1 ? [['empty', empty]] : slowVersions)) {
+        await tabs.chromium.goto(`${pathToFileURL(file).href}?${rate}x${i}`);
+        const time = await markedFirstFrame(tabs.chromium);
+        if (i > 0) (firstFrames[`${rate}× ${version}`] ??= []).push(time);
+      }
+    }
+  }
+  const [now, before, nothing] = ['now', 'before', 'empty'].map(version => firstFrames[`4× ${version}`]);
+  const beside = before ? `; the older page: ${ms(median(before))}` : '';
+  console.log(`Chromium, CPU slowed 4×: navigation to the first frame, in an open tab: median ${ms(median(now))} of ${now.length}${beside} (goal: at most 200 ms); an empty page: ${ms(median(nothing))}`);
+  console.log(`Chromium: navigation to an empty page's first script, in an open tab: median ${ms(median(firstFrames['1× empty']))}`);
 }
 for (const name in tabs) {
   const [now, before] = ['now', 'before'].map(version => firstFrames[`${name} ${version}`]);

@@ -115,8 +115,27 @@ RawKeyEvent BrowserKeys::rawKeyEvent(const BrowserKeyEvent& event) {
     return raw;
 }
 
-void BrowserKeys::translate(const BrowserKeyEvent& event, std::deque<Key>& keys) {
-    if (const std::optional<Key> key = rules_.translate(rawKeyEvent(event))) keys.push_back(*key);
+void BrowserKeys::translate(const BrowserKeyEvent& event, std::deque<Key>& keys) { feed(rawKeyEvent(event), keys); }
+
+void BrowserKeys::feed(const RawKeyEvent& event, std::deque<Key>& keys) {
+    if (const std::optional<Key> key = rules_.translate(event)) keys.push_back(*key);
+}
+
+void BrowserKeys::typeText(std::u32string_view text, std::deque<Key>& keys) {
+    for (const char32_t ch : text) {
+        const char32_t typed = ch == U'\n' ? U'\r' : ch;
+        if (typed != U'\r' && typed != U'\t' && !isPrintable(typed)) continue;
+        RawKeyEvent press;
+        press.character = typedByte(typed);
+        if (const std::optional<TypedKey> key = keyTyping(press.character)) {
+            press.scanCode = key->scanCode;
+            press.modifiers.shift = key->shift;
+        }
+        feed(press, keys);
+        RawKeyEvent release = press;
+        release.action = RawKeyEvent::Action::Release;
+        feed(release, keys);
+    }
 }
 
 // Which Alt is held: an Alt key's own event moves it; for any other key the

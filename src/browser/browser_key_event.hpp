@@ -6,7 +6,9 @@
 // and the modifiers held, so every key rule holds there as on a PC console.
 // Pure, so that it builds and is tested on every platform.
 //
-// Text pasted into the page is typed as keys: each line end as Enter.
+// Text pasted into the page is typed as keys: each line end as Enter. Text
+// that an on-screen keyboard commits is typed as the keys a PC keyboard types
+// it with, through the same key rules.
 
 #include <cstdint>
 #include <deque>
@@ -44,9 +46,15 @@ public:
     RawKeyEvent rawKeyEvent(const BrowserKeyEvent& event);
     // Feeds one event to the key rules and appends the key it gives, if any.
     void translate(const BrowserKeyEvent& event, std::deque<Key>& keys);
+    // Types text an on-screen keyboard committed: each character as a press
+    // and release of the US layout's key for it, with Shift as it needs (a
+    // line end is Enter); a character no key types, as a key of its own that
+    // types it; control characters other than tab are dropped.
+    void typeText(std::u32string_view text, std::deque<Key>& keys);
 
 private:
     KeyModifiers altKeys(const BrowserKeyEvent& event, const PcKey& key);
+    void feed(const RawKeyEvent& event, std::deque<Key>& keys);
 
     KeyRules rules_;
     bool leftAltDown_ = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "browser/row_markup.hpp"
 #include "console/exit_status.hpp"
 #include "console/standard_streams.hpp"
 
@@ -13,6 +14,9 @@ namespace {
 
 // The page's side of each call: `Module.page`, made by the page's script for
 // each run.
+EM_JS(void, page_start, (int faultStatus, const char* style, int styleLength, int columns), {
+    Module.page.start({faultStatus: faultStatus, style: UTF8ToString(style, styleLength), columns: columns});
+});
 EM_JS(int, page_columns, (), { return Module.page.columns(); });
 EM_JS(int, page_rows, (), { return Module.page.rows(); });
 EM_JS(void, page_set_row, (int row, const char* markup, int length),
@@ -22,24 +26,48 @@ EM_JS(void, page_set_title, (const char* text, int length), { Module.page.setTit
 EM_JS(void, page_write_error, (const char* text, int length),
       { Module.page.writeError(UTF8ToString(text, length)); });
 EM_JS(unsigned, page_tick, (), { return Date.now() >>> 0; });
-// The next event's text length in code points, or -1 when none is waiting.
-EM_JS(int, page_next_event_length, (), { return Module.page.nextEventLength(); });
-// Takes the next event: its kind (1 key down, 2 key up, 3 paste) and flags
-// into `fields`, its `code` into `code`, its text into `text`.
-EM_JS(void, page_take_event, (int* fields, char* code, int codeSize, char32_t* text), {
-    const e = Module.page.shift();
-    [e.kind, e.repeat, e.shift, e.ctrl, e.alt].forEach((value, i) => { HEAP32[(fields >> 2) + i] = value ? value : 0; });
-    stringToUTF8(e.code, code, codeSize);
-    e.text.forEach((point, i) => { HEAPU32[(text >> 2) + i] = point; });
+// The page's events wait in its queue as the browser hands them over, or as
+// objects of their shape: each field is read here by the browser's own name
+// for it, so that the page and the program share no numbering of their own.
+// Takes the next event as the one the calls below read; false when none is
+// waiting.
+EM_JS(bool, page_take_event, (), {
+    Module.pageEvent = Module.page.shift();
+    return Module.pageEvent !== undefined;
 });
-// Tells the page the status a fault of the program ends it with.
-EM_JS(void, page_set_fault_status, (int status), { Module.page.setFaultStatus(status); });
+EM_JS(void, page_event_string, (const char* name, char* out, int size),
+      { stringToUTF8(String(Module.pageEvent[UTF8ToString(name)] || ""), out, size); });
+EM_JS(bool, page_event_flag, (const char* name), { return Boolean(Module.pageEvent[UTF8ToString(name)]); });
+EM_JS(bool, page_event_modifier, (const char* name), {
+    const e = Module.pageEvent;
+    return typeof e.getModifierState === 'function' && e.getModifierState(UTF8ToString(name));
+});
+// A text field's length in code points, and its code points.
+EM_JS(int, page_event_length, (const char* name),
+      { return Array.from(String(Module.pageEvent[UTF8ToString(name)] || "")).length; });
+EM_JS(void, page_event_text, (const char* name, char32_t* out), {
+    Array.from(String(Module.pageEvent[UTF8ToString(name)] || ""))
+        .forEach((ch, i) => { HEAPU32[(out >> 2) + i] = ch.codePointAt(0); });
+});
 // Suspends the program until an event is waiting (1) or, unless timeoutMs is
 // negative, the time is up (0).
 EM_ASYNC_JS(int, page_wait, (int timeoutMs), { return await Module.page.wait(timeoutMs); });
 
-enum EventKind : int { kKeyDown = 1, kKeyUp = 2, kPaste = 3 };
-enum Field : std::size_t { kKind, kRepeat, kShift, kCtrl, kAlt, kFieldCount };
+// The columns the page makes room for, shrinking its text down to a size
+// still easy to read: the menu's widest line and the cursor after it.
+constexpr int kWantedColumns = 48;
+
+std::string eventString(const char* name) {
+    std::array<char, 32> out{};
+    page_event_string(name, out.data(), static_cast<int>(out.size()));
+    return out.data();
+}
+
+std::u32string eventText(const char* name) {
+    std::u32string text(static_cast<std::size_t>(page_event_length(name)), U'\0');
+    page_event_text(name, text.data());
+    return text;
+}
 
 constexpr Key kCtrlC{false, 3};
 
@@ -50,8 +78,11 @@ constexpr Key kCtrlC{false, 3};
 bool inputIsTerminal() { return true; }
 bool outputIsTerminal() { return true; }
 
-BrowserTerminal::BrowserTerminal() : columns_(page_columns()), rows_(page_rows()) {
-    page_set_fault_status(exit_status::kFault);
+BrowserTerminal::BrowserTerminal() {
+    const std::string style = paletteStyle();
+    page_start(exit_status::kFault, style.data(), static_cast<int>(style.size()), kWantedColumns);
+    columns_ = page_columns();
+    rows_ = page_rows();
 }
 
 void BrowserTerminal::present(const TextWindow& window) {
@@ -68,26 +99,28 @@ void BrowserTerminal::present(const TextWindow& window) {
 }
 
 // One event from the page, turned into the keys it types; false when the
-// page has none waiting.
+// page has none waiting. Keys go down and up as the browser's key events
+// ("keydown", "keyup"); pasted text comes as "paste", and text an on-screen
+// keyboard committed as "input", each with its text as `data`.
 bool BrowserTerminal::takePageEvent() {
-    const int length = page_next_event_length();
-    if (length < 0) return false;
-    std::array<int, kFieldCount> fields{};
-    std::array<char, 32> code{};
-    std::u32string text(static_cast<std::size_t>(length), U'\0');
-    page_take_event(fields.data(), code.data(), static_cast<int>(code.size()), text.data());
-    if (fields[kKind] == kPaste) {
-        appendPastedKeys(text, keys_);
-        return true;
+    if (!page_take_event()) return false;
+    const std::string type = eventString("type");
+    if (type == "paste") {
+        appendPastedKeys(eventText("data"), keys_);
+    } else if (type == "input") {
+        keyEvents_.typeText(eventText("data"), keys_);
+    } else if (type == "keydown" || type == "keyup") {
+        const std::string code = eventString("code");
+        const std::u32string key = eventText("key");
+        const BrowserKeyEvent event{.down = type == "keydown",
+                                    .repeat = page_event_flag("repeat"),
+                                    .code = code,
+                                    .key = key,
+                                    .shift = page_event_flag("shiftKey"),
+                                    .ctrl = page_event_flag("ctrlKey"),
+                                    .alt = page_event_flag("altKey") || page_event_modifier("AltGraph")};
+        keyEvents_.translate(event, keys_);
     }
-    const BrowserKeyEvent event{.down = fields[kKind] == kKeyDown,
-                                .repeat = fields[kRepeat] != 0,
-                                .code = code.data(),
-                                .key = text,
-                                .shift = fields[kShift] != 0,
-                                .ctrl = fields[kCtrl] != 0,
-                                .alt = fields[kAlt] != 0};
-    keyEvents_.translate(event, keys_);
     return true;
 }
 

@@ -1,15 +1,19 @@
 #include "browser/row_markup.hpp"
 
 #include "screen/glyphs.hpp"
+#include "screen/palette.hpp"
 
 namespace quadrelo {
 namespace {
 
+std::string textClass(int colour) { return "f" + std::to_string(colour); }
+std::string backgroundClass(int colour) { return "b" + std::to_string(colour); }
+
 void appendSpanStart(std::string& out, std::uint8_t attribute) {
-    out += "<span class=\"f";
-    out += std::to_string(attr::text(attribute));
-    out += " b";
-    out += std::to_string(attr::background(attribute));
+    out += "<span class=\"";
+    out += textClass(attr::text(attribute));
+    out += ' ';
+    out += backgroundClass(attr::background(attribute));
     out += "\">";
 }
 
@@ -35,6 +39,18 @@ std::string rowMarkup(const TextWindow& window, int row) {
         out += "</span>";
     }
     return out;
+}
+
+std::string paletteStyle() {
+    std::string variables = ":root {";
+    std::string classes;
+    for (int colour = 0; colour < static_cast<int>(kPalette.size()); ++colour) {
+        const std::string variable = "--c" + std::to_string(colour);
+        variables += ' ' + variable + ": " + std::string(kPalette[static_cast<std::size_t>(colour)]) + ';';
+        classes += '.' + textClass(colour) + " { color: var(" + variable + "); } ";
+        classes += '.' + backgroundClass(colour) + " { --back: var(" + variable + "); }\n";
+    }
+    return variables + " }\n" + classes;
 }
 
 std::vector<int> RowMarks::changed(const TextWindow& window) {

@@ -2,7 +2,9 @@
 // The page shows the text window as one line of text per row: runs of cells
 // of one attribute become spans whose classes name the text and background
 // colours ("f15 b0": palette index 15 on 0), so a user can select and copy
-// what the screen shows. Pure: it decides what to show, the page shows it.
+// what the screen shows; the page's style rules for those classes are
+// written here too, from the palette, and handed to the page when a run
+// starts. Pure: it decides what to show, the page shows it.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +17,12 @@ namespace quadrelo {
 // The markup of one row (from 1): its characters as the window's glyphs, with
 // "&", "<" and ">" written as entities.
 std::string rowMarkup(const TextWindow& window, int row);
+
+// The style rules that colour the classes rowMarkup writes: each text class
+// its palette colour, each background class its colour as `--back` (which
+// the page paints beneath the row's text); and `--c0` to `--c15`, the
+// palette itself, for the rest of the page.
+std::string paletteStyle();
 
 // Which rows a page that shows the window must be sent so that it shows it
 // again: those whose cells differ from what the page was last sent. The

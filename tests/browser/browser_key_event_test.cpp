@@ -219,5 +219,34 @@ TEST(BrowserKeyEvents, PastedTextTypesItsLinesAsKeys) {
     }
 }
 
+// Text an on-screen keyboard commits is typed once, key by key, as a PC
+// keyboard types it: capitals with Shift (not as Ctrl or extended keys), a
+// line end as Enter rather than Ctrl+Enter, a tab as Tab.
+TEST(BrowserKeyEvents, CommittedTextTypesEachCharacterOnce) {
+    const struct {
+        std::u32string text;
+        std::vector<int> expected;
+    } cases[] = {
+        {U"a3", {'a', '3'}},
+        {U"Ab-2.5", {'A', 'b', '-', '2', '.', '5'}},
+        {U"1\n", {'1', 13}},
+        {U"\r\t", {13, 9}},
+        {U"\u00f4\u20ac", {0xF4, '?'}},
+        {U"\x1b\x7f\x85", {}},
+        {U"", {}},
+    };
+    for (const auto& c : cases) {
+        BrowserKeys browserKeys;
+        std::deque<Key> keys;
+        browserKeys.typeText(c.text, keys);
+        std::vector<int> out;
+        for (const Key& k : keys) {
+            if (k.extended) out.push_back(0);
+            out.push_back(k.code);
+        }
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace quadrelo

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
 #include <vector>
+
+#include "screen/palette.hpp"
 
 namespace quadrelo {
 namespace {
@@ -55,6 +59,34 @@ TEST(RowMarks, AScrollOfBlankRowsChangesNothingTheyShow) {
     marks.changed(window);
     window.write("\r\n\r\n\r\n");  // scrolls one blank row out, one blank row in
     EXPECT_EQ(marks.changed(window), std::vector<int>{});
+}
+
+// Every class a row's markup names is coloured by the style the page is
+// handed, with its palette colour: text and background, dark and bright.
+TEST(RowMarkup, ThePaletteStyleColoursEveryClassTheMarkupNames) {
+    TextWindow window(16, 17);  // a row of 16 cells for each background, and one the cursor wraps to
+    for (int background = 0; background < 16; ++background) {
+        for (int text = 0; text < 16; ++text) {
+            window.textBackground(static_cast<std::uint8_t>(background));
+            window.textColor(static_cast<std::uint8_t>(text | (background >= 8 ? attr::kIntensityBit : 0)));
+            window.write("x");
+        }
+    }
+    const std::string style = paletteStyle();
+    const std::regex span("class=\"f(\\d+) b(\\d+)\"");
+    int spans = 0;
+    for (int row = 1; row <= 16; ++row) {
+        const std::string markup = rowMarkup(window, row);
+        for (std::sregex_iterator it(markup.begin(), markup.end(), span), last; it != last; ++it, ++spans) {
+            for (const auto& [rule, index] : {std::pair{".f" + (*it)[1].str() + " { color: var(--c", (*it)[1].str()},
+                                              std::pair{".b" + (*it)[2].str() + " { --back: var(--c", (*it)[2].str()}}) {
+                EXPECT_NE(style.find(rule + index + "); }"), std::string::npos) << rule;
+                const std::string colour(kPalette[static_cast<std::size_t>(std::stoi(index))]);
+                EXPECT_NE(style.find("--c" + index + ": " + colour + ";"), std::string::npos) << index;
+            }
+        }
+    }
+    EXPECT_GE(spans, 16 * 16) << "the test saw the markup's spans";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "screen/glyphs.hpp"
+#include "screen/palette.hpp"
 
 namespace quadrelo::testing {
 namespace {
@@ -13,10 +14,8 @@ constexpr int kCellHeight = 18;
 constexpr int kBaseline = 14;  // from the top of a cell
 constexpr int kFontSize = 15;
 
-// The palette's colours as a PC's text mode shows them.
-constexpr std::array<const char*, 16> kPalette = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+// A palette colour as SVG writes it.
+std::string paletteColour(int index) { return std::string(kPalette[static_cast<std::size_t>(index)]); }
 
 // The terminal's own colours stand for a dark terminal's: light grey on black.
 constexpr int kDefaultText = 7;
@@ -41,7 +40,7 @@ std::string escaped(std::string_view text) {
 std::string rect(int col, int row, int cells, int colour) {
     return "<rect x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" + std::to_string((row - 1) * kCellHeight) +
            "\" width=\"" + std::to_string(cells * kCellWidth) + "\" height=\"" + std::to_string(kCellHeight) +
-           "\" fill=\"" + kPalette[static_cast<std::size_t>(colour)] + "\"/>\n";
+           "\" fill=\"" + paletteColour(colour) + "\"/>\n";
 }
 
 // One rectangle for each run of cells with the same background, but black.
@@ -79,7 +78,7 @@ std::string texts(const VtScreen& screen, int row) {
         out += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
                std::to_string((row - 1) * kCellHeight + kBaseline) + "\" textLength=\"" +
                std::to_string((end - col + 1) * kCellWidth) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
-               kPalette[static_cast<std::size_t>(colour)] + "\">" + escaped(characters) + "</text>\n";
+               paletteColour(colour) + "\">" + escaped(characters) + "</text>\n";
         col = end;
     }
     return out;
@@ -91,7 +90,7 @@ std::string cursor(const VtScreen& screen) {
     const int col = std::min(screen.col(), screen.columns());
     return "<rect x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
            std::to_string(screen.row() * kCellHeight - 3) + "\" width=\"" + std::to_string(kCellWidth) +
-           "\" height=\"2\" fill=\"" + kPalette[kDefaultText] + "\"/>\n";
+           "\" height=\"2\" fill=\"" + paletteColour(kDefaultText) + "\"/>\n";
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ std::string svgOf(const VtScreen& screen) {
                       "\" viewBox=\"0 0 " + width + " " + height + "\" font-family=\"DejaVu Sans Mono, Menlo, " +
                       "Consolas, monospace\" font-size=\"" + std::to_string(kFontSize) +
                       "\" xml:space=\"preserve\">\n";
-    out += "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(kPalette[kDefaultBackground]) + "\"/>\n";
+    out += "<rect width=\"100%\" height=\"100%\" fill=\"" + paletteColour(kDefaultBackground) + "\"/>\n";
     for (int row = 1; row <= screen.rows(); ++row) out += backgrounds(screen, row);
     for (int row = 1; row <= screen.rows(); ++row) out += texts(screen, row);
     return out + cursor(screen) + "</svg>\n";

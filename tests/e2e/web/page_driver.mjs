@@ -10,9 +10,11 @@ export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // A page of `width` × `height` pixels with the program started; `before` (a
 // function, or a function and its argument) runs in the page before its own
-// script.
-export async function openPage(browser, { width = 800, height = 500, before } = {}) {
-  const page = await browser.open(pageUrl(), { width, height, before: before && [].concat(before) });
+// script; `phone` names a phone whose screen the page is shown on (Chromium
+// only), its own size unless `width` and `height` are given.
+export async function openPage(browser, { width, height, before, phone } = {}) {
+  const size = phone ? { width, height } : { width: width ?? 800, height: height ?? 500 };
+  const page = await browser.open(pageUrl(), { ...size, phone, before: before && [].concat(before) });
   await waitFor(async () => (await rowTexts(page))[0]?.startsWith('Velkost matice'));
   return page;
 }

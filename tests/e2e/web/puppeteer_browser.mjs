@@ -1,7 +1,7 @@
 // Chromium (over its DevTools protocol) and Firefox (over WebDriver BiDi),
 // both driven by puppeteer-core, as Debian installs them: one browser per
 // engine, a fresh browser context for each page.
-import puppeteer from 'puppeteer-core';
+import puppeteer, { KnownDevices } from 'puppeteer-core';
 
 // Without the background-networking flags Chromium keeps trying to reach
 // hosts this machine cannot.
@@ -27,12 +27,21 @@ function wrapBrowser(browser, grantClipboard) {
   process.on('exit', () => browser.process()?.kill('SIGKILL'));
   return {
     // A page of `width` × `height` CSS pixels at `url`, with `before` (a
-    // function and its argument) run before the page's own script.
-    async open(url, { width, height, before }) {
+    // function and its argument) run before the page's own script; `phone`
+    // (a device of puppeteer's list, by name) makes it that phone's screen,
+    // held upright, with touch and its browser's name, at `width` ×
+    // `height` where they are given.
+    async open(url, { width, height, before, phone }) {
       const context = await browser.createBrowserContext();
       await grantClipboard(context);
       const page = await context.newPage();
-      await page.setViewport({ width, height });
+      if (phone) {
+        const device = KnownDevices[phone];
+        await page.emulate({ ...device, viewport: { ...device.viewport, width: width ?? device.viewport.width,
+                                                     height: height ?? device.viewport.height } });
+      } else {
+        await page.setViewport({ width, height });
+      }
       if (before) await page.evaluateOnNewDocument(...before);
       await page.goto(url);
       return wrapPage(page, context);
@@ -56,6 +65,22 @@ function wrapPage(page, context) {
       await page.keyboard.up('ControlLeft');
     },
     goto: url => page.goto(url),
+    // A finger's tap at a point, or on the middle of an element.
+    async tap(target) {
+      if (typeof target === 'string') await page.tap(target);
+      else await page.touchscreen.tap(target.x, target.y);
+    },
+    // A call of Chromium's DevTools protocol, as an on-screen keyboard's
+    // input arrives through it (Input.insertText, Input.imeSetComposition).
+    async cdp(method, params) {
+      const session = await page.createCDPSession();
+      try { return await session.send(method, params); } finally { await session.detach(); }
+    },
+    // The window made smaller or larger, as an on-screen keyboard opening
+    // and closing makes it.
+    resize: (width, height) => page.setViewport({ ...page.viewport(), width, height }),
+    // The CPU slowed `rate` times, as a phone's is against a desktop's (1: as it is).
+    throttle: rate => page.emulateCPUThrottling(rate),
     screenshot: () => page.screenshot({ type: 'png' }),
     close: () => context.close(),
   };

@@ -13,4 +13,4 @@ missing=$(cd "$here" && node --input-type=module -e "
   import { engines, missing } from './engines.mjs';
   console.log(missing(engines[process.env.QUADRELO_ENGINE]));") || exit 1
 [ -z "$missing" ] || { echo "SKIP: $missing"; exit 77; }
-exec node --test --test-reporter=tap "$here/page.test.mjs"
+exec node --test --test-reporter=tap "$here/page.test.mjs" "$here/phone.test.mjs"
