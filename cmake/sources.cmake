@@ -33,6 +33,11 @@ function(quadrelo_library name folder)
     add_library(${name} STATIC)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
+    if(EMSCRIPTEN)
+      # The libraries throw and catch; em++ leaves that out of a program
+      # unless its link asks, whoever's program it is.
+      target_link_options(${name} INTERFACE -fexceptions)
+    endif()
   else()
     set(name "")
   endif()

@@ -21,7 +21,9 @@ if [ "$mode" = web ]; then
     require_programs em++ emcmake node
     export NODE_PATH=/usr/share/nodejs
     configure=(emcmake cmake)
-    run=(node)
+    # Node's own fetch would trip the loader of this em++, which reads the
+    # WebAssembly from a file.
+    run=(node --no-experimental-fetch)
     BIN=$BIN.js
 fi
 
