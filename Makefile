@@ -1,4 +1,7 @@
-# Thin driver over CMake and CTest. Two cores: builds run with -j2.
+# Aliases over CMakePresets.json, whose configure presets hold every build's
+# options, and the steps CMake does not run. Each build folder is its
+# preset's, but where a variable below moves it (BUILD, RUN_BUILD,
+# WINDOWS_BUILD, WEB_BUILD). Two cores: builds run with -j2.
 JOBS ?= 2
 BUILD ?= build
 FUZZ_SECONDS ?= 60
@@ -9,12 +12,15 @@ WERROR := $(if $(CI),-DQUADRELO_WERROR=ON,)
 RUN_BUILD ?= build-run
 PREFIX ?= /usr/local
 DESTDIR ?=
-# Unit and session tests only: the end-to-end tests drive the x86-64 GCC build.
-UNIT_ONLY := -LE e2e
 
 # CTest's results as JUnit, with every passed test's output whole, from which
 # tools/test_skips.sh names what was skipped and why.
 ctest_results = --test-output-size-passed 1000000 --output-junit $(abspath $(1))/ctest.xml
+
+# $(call configure,PRESET,FOLDER[,OPTIONS]): FOLDER configured from PRESET.
+configure = cmake --preset $(1) -B $(2) $(3)
+# $(call ctest,PRESET,FOLDER[,OPTIONS]): the tests PRESET picks, run in FOLDER.
+ctest = ctest --preset $(1) --test-dir $(2) $(3)
 
 # The Debian packages a target needs (tools/packages.sh), looked for first and
 # installed where missing; QUADRELO_NO_INSTALL=1 prints the apt-get line instead.
@@ -26,12 +32,11 @@ packages-%:
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	$(call configure,default,$(BUILD),$(WERROR))
 	cmake --build $(BUILD) -j$(JOBS)
 
 program:
-	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF \
-		-DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WERROR)
+	$(call configure,run,$(RUN_BUILD),-DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WERROR))
 	cmake --build $(RUN_BUILD) -j$(JOBS) --target quadrelo
 
 run: program
@@ -44,7 +49,7 @@ install: program
 
 # The README's pictures in docs/, drawn anew from the program's own output.
 screenshots:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	$(call configure,default,$(BUILD),$(WERROR))
 	cmake --build $(BUILD) -j$(JOBS) --target quadrelo_screenshots
 	./$(BUILD)/quadrelo_screenshots docs
 	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory web && \
@@ -58,51 +63,48 @@ screenshots:
 test: packages-test unit-test sanitize-test test-portable
 
 unit-test: build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS) $(call ctest_results,$(BUILD))
+	$(call ctest,default,$(BUILD),-j$(JOBS) $(call ctest_results,$(BUILD)))
 	@bash tools/test_skips.sh $(BUILD)/ctest.xml
 
 sanitize-test:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUADRELO_SANITIZE=address,undefined -DQUADRELO_BENCH=OFF $(WERROR)
+	$(call configure,sanitize,build-sanitize,$(WERROR))
 	cmake --build build-sanitize -j$(JOBS) --target quadrelo_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+	$(call ctest,sanitize,build-sanitize,-j$(JOBS))
 
 # The Release build with GCC and every warning an error, then its unit and
 # session tests: -O3 inlines deeper than the other builds, and some warnings
 # appear only there.
 test-release: packages-test-release
-	CXX=g++ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUADRELO_WERROR=ON
+	$(call configure,release,build-release)
 	cmake --build build-release -j$(JOBS)
-	ctest --test-dir build-release --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+	$(call ctest,release,build-release,-j$(JOBS))
 
 # x86-64 with the x87 unit left aside: the element arithmetic of aarch64 and
 # of every machine whose long double is not the x87 format.
 test-portable:
-	cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_PORTABLE_EXTENDED=ON -DQUADRELO_BENCH=OFF $(WERROR)
+	$(call configure,portable,build-portable,$(WERROR))
 	cmake --build build-portable -j$(JOBS) --target quadrelo quadrelo_tests
-	ctest --test-dir build-portable --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+	$(call ctest,portable,build-portable,-j$(JOBS))
 
 # The program, the tests and the benchmarks with clang.
 test-clang: packages-test-clang
-	CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	$(call configure,clang,build-clang,$(WERROR))
 	cmake --build build-clang -j$(JOBS)
-	ctest --test-dir build-clang --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+	$(call ctest,clang,build-clang,-j$(JOBS))
 
 # Cross-built for 64-bit ARM (long double there is binary128, so the portable
 # arithmetic is chosen by itself) and run under user-mode QEMU.
 test-aarch64: packages-test-aarch64
-	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_BENCH=OFF -DQUADRELO_GTEST_SOURCE=/usr/src/googletest $(WERROR)
+	$(call configure,aarch64,build-aarch64,$(WERROR))
 	cmake --build build-aarch64 -j$(JOBS) --target quadrelo quadrelo_tests
-	ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j$(JOBS) $(UNIT_ONLY)
+	$(call ctest,aarch64,build-aarch64,-j$(JOBS))
 
 # A native Windows console program, cross-built with mingw-w64 and linked
 # statically: $(WINDOWS_BUILD)/quadrelo.exe runs on a Windows machine with nothing installed.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_DIFFERENTIAL_CASES ?= 100000
 windows:
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_BENCH=OFF -DQUADRELO_GTEST_SOURCE=/usr/src/googletest $(WERROR)
+	$(call configure,windows,$(WINDOWS_BUILD),$(WERROR))
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo
 
 # The unit and session tests, a reduced differential run and the Windows
@@ -110,17 +112,15 @@ windows:
 # wineboot makes it once. The tests run one at a time: two consoles of one
 # Wine server in two terminals at once give back each other's tty modes.
 test-windows: packages-test-windows windows
-	cmake -S . -B $(WINDOWS_BUILD) -DQUADRELO_DIFFERENTIAL=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quadrelo_tests extended_differential quadrelo_key_records
 	bash tools/wine_step.sh wineboot -i
-	WINEDEBUG=fixme-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j1 \
-		$(call ctest_results,$(WINDOWS_BUILD))
+	$(call ctest,windows,$(WINDOWS_BUILD),$(call ctest_results,$(WINDOWS_BUILD)))
 	@bash tools/test_skips.sh $(WINDOWS_BUILD)/ctest.xml
 	bash tools/wine_step.sh wine $(WINDOWS_BUILD)/extended_differential.exe $(WINDOWS_DIFFERENTIAL_CASES)
 
 # The program in one self-contained page, $(WEB_BUILD)/quadrelo.html, compiled
 # to WebAssembly with Debian's em++ (whose optimizer needs Debian's Node.js
-# modules).
+# modules). The page and its tests share one build folder, configured once.
 WEB_BUILD ?= build-web
 WEB_DIFFERENTIAL_CASES ?= 100000
 EM_ENV := NODE_PATH=/usr/share/nodejs
@@ -128,7 +128,7 @@ EM_ENV := NODE_PATH=/usr/share/nodejs
 # browser is downloaded: the tests run Debian's.
 NPM_CI := cd tests/e2e/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 web:
-	$(EM_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUADRELO_BENCH=OFF -DQUADRELO_TESTS=OFF -DQUADRELO_DIFFERENTIAL=OFF $(WERROR)
+	$(call configure,web,$(WEB_BUILD),$(WERROR))
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo
 
 # The unit and session tests under Node.js, a reduced differential run of the
@@ -141,10 +141,9 @@ test-web: packages-test-web web-tests
 # What the page's tests skipped, whole engines and single cases, is said
 # after them, with why.
 web-tests: web
-	$(EM_ENV) cmake -S . -B $(WEB_BUILD) -DQUADRELO_TESTS=ON -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_GTEST_SOURCE=/usr/src/googletest
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_tests number_differential quadrelo_session_rows
 	if command -v npm >/dev/null; then $(NPM_CI); fi
-	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error -j1 $(call ctest_results,$(WEB_BUILD))
+	$(call ctest,web,$(WEB_BUILD),$(call ctest_results,$(WEB_BUILD)))
 	@bash tools/test_skips.sh $(WEB_BUILD)/ctest.xml
 	node --no-experimental-fetch $(WEB_BUILD)/number_differential.js $(WEB_DIFFERENTIAL_CASES) 20261213 1
 
@@ -152,17 +151,17 @@ web-tests: web
 # cases per operation; then the number reader and texts against their slow
 # references, DIFFERENTIAL_CASES random cases per class.
 differential:
-	cmake -S . -B build-differential -DCMAKE_BUILD_TYPE=Release -DQUADRELO_DIFFERENTIAL=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
+	$(call configure,differential,build-differential)
 	cmake --build build-differential -j$(JOBS) --target extended_differential number_differential
 	./build-differential/extended_differential $(DIFFERENTIAL_CASES)
 	./build-differential/number_differential $(DIFFERENTIAL_CASES) 20261213 $(JOBS)
 
 bench: packages-bench
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF
+	$(call configure,bench,build-bench)
 	cmake --build build-bench -j$(JOBS) --target quadrelo_bench quadrelo
 	./build-bench/quadrelo_bench
 	bash tests/e2e/idle_test.sh build-bench/quadrelo
-	cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF -DQUADRELO_PORTABLE_EXTENDED=ON
+	$(call configure,bench-portable,build-bench-portable)
 	cmake --build build-bench-portable -j$(JOBS) --target quadrelo_bench
 	./build-bench-portable/quadrelo_bench --benchmark_filter='SolveSystem100|MultiplySquare100'
 	@if command -v em++ >/dev/null && [ -x /usr/bin/chromium ]; then $(MAKE) --no-print-directory bench-web; \
@@ -174,14 +173,14 @@ bench: packages-bench
 # size and covered pixels beside this one's.
 bench-web: web
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target quadrelo_ops_timing
-	cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DQUADRELO_TESTS=OFF -DQUADRELO_PORTABLE_EXTENDED=ON
+	$(call configure,bench-portable,build-bench-portable)
 	cmake --build build-bench-portable -j$(JOBS) --target quadrelo_ops_timing
 	$(NPM_CI)
 	QUADRELO_PAGE=$(WEB_BUILD)/quadrelo.html node bench/web/page_bench.mjs $(WEB_BUILD)/quadrelo_ops_timing.js \
 		build-bench-portable/quadrelo_ops_timing
 
 fuzz: packages-fuzz
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRELO_FUZZ=ON -DQUADRELO_TESTS=OFF -DQUADRELO_BENCH=OFF
+	$(call configure,fuzz,build-fuzz)
 	cmake --build build-fuzz -j$(JOBS)
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
@@ -194,7 +193,7 @@ fuzz: packages-fuzz
 DIST ?= dist
 .PHONY: dist test-dist clean-dist
 dist:
-	MAKE="$(MAKE)" JOBS=$(JOBS) bash packaging/dist.sh $(DIST)
+	MAKE="$(MAKE)" JOBS=$(JOBS) WEB_BUILD=$(WEB_BUILD) bash packaging/dist.sh $(DIST)
 
 test-dist: packages-test-dist dist
 	@status=0; for test in tests/dist/*_test.sh; do \

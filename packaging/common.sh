@@ -10,14 +10,15 @@ export SOURCE_DATE_EPOCH
 export TZ=UTC LC_ALL=C
 umask 022
 
-# cache_value BUILD NAME: what CMake settled for BUILD, such as the project's
-# version (CMAKE_PROJECT_VERSION) or the platform's strip and objdump.
-cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
-
-# target BUILD: the platform BUILD is for, as the compiler CMake found for
-# it names it (x86_64-linux-gnu, aarch64-linux-gnu, x86_64-w64-mingw32).
-target() {
-    "$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -1)" -dumpmachine
+# read_build BUILD: what the build in BUILD wrote for these scripts
+# (packaging/build_facts.sh.in): QUADRELO_VERSION, the project's version;
+# QUADRELO_TARGET, the platform it is for as its compiler names it
+# (x86_64-linux-gnu, aarch64-linux-gnu, x86_64-w64-mingw32);
+# QUADRELO_STRIP and QUADRELO_OBJDUMP, that platform's tools; and
+# QUADRELO_PROGRAM, the program's file in BUILD.
+read_build() {
+    [ -f "$1/build_facts.sh" ] || { echo "$1 holds no build_facts.sh: configure it with CMake first" >&2; return 1; }
+    source "$1/build_facts.sh"
 }
 
 # fill TEMPLATE NAME=VALUE...: the template with every @NAME@ replaced.

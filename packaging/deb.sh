@@ -7,12 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source packaging/common.sh
 build=$1 dist=$2
+read_build "$build"
 
 # The package's own revision of the program's version: a new package of the
 # same program raises it.
 revision=1
-version=$(cache_value "$build" CMAKE_PROJECT_VERSION)-$revision
-arch=$(dpkg-architecture -t "$(target "$build")" -qDEB_HOST_ARCH)
+version=$QUADRELO_VERSION-$revision
+arch=$(dpkg-architecture -t "$QUADRELO_TARGET" -qDEB_HOST_ARCH)
 maintainer=$(sed -n 's/^Maintainer: //p' packaging/debian/control.in)
 root=$build/deb
 doc=$root/usr/share/doc/quadrelo
@@ -38,7 +39,7 @@ fill packaging/debian/changelog.in VERSION="$version" MAINTAINER="$maintainer" \
 # The C library is the only shared library the program may link (the C++
 # runtime is linked in); the lowest release of it the package takes is the
 # one that brought the newest symbol version the program uses.
-objdump=$(cache_value "$build" CMAKE_OBJDUMP)
+objdump=$QUADRELO_OBJDUMP
 program=$root/usr/bin/quadrelo
 others=$("$objdump" -p "$program" | awk '$1 == "NEEDED" { print $2 }' | grep -v -x -E 'libc\.so\.6|libm\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9]+' || true)
 if [ -n "$others" ]; then

@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source packaging/common.sh
 build=$1 dist=$2
+read_build "$build"
 
-name=quadrelo-$(cache_value "$build" CMAKE_PROJECT_VERSION)-linux-$(target "$build" | cut -d- -f1)
+name=quadrelo-$QUADRELO_VERSION-linux-${QUADRELO_TARGET%%-*}
 folder=$build/tarball/$name
 rm -rf "$build/tarball"
 mkdir -p "$folder"

@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source packaging/common.sh
 build=$1 dist=$2 helper=$3
+read_build "$build"
 
-version=$(cache_value "$build" CMAKE_PROJECT_VERSION)
-name=quadrelo-$version-windows-$(target "$build" | cut -d- -f1)
+version=$QUADRELO_VERSION
+name=quadrelo-$version-windows-${QUADRELO_TARGET%%-*}
 folder=$build/zip/$name
 rm -rf "$build/zip"
 mkdir -p "$folder"
