@@ -6,8 +6,16 @@
 namespace quadrelo {
 namespace {
 
-std::string textClass(int colour) { return "f" + std::to_string(colour); }
-std::string backgroundClass(int colour) { return "b" + std::to_string(colour); }
+// A class name is its letter and the colour's number. Appended rather than
+// written as "f" + std::to_string(...): GCC 12 at -O3 takes that operator+
+// for an overlapping copy and stops a build whose warnings are errors.
+std::string colourClass(char letter, int colour) {
+    std::string name(1, letter);
+    name += std::to_string(colour);
+    return name;
+}
+std::string textClass(int colour) { return colourClass('f', colour); }
+std::string backgroundClass(int colour) { return colourClass('b', colour); }
 
 void appendSpanStart(std::string& out, std::uint8_t attribute) {
     out += "<span class=\"";
