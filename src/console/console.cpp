@@ -5,8 +5,18 @@
 
 namespace quadrelo {
 
-Console::Console(Terminal& terminal)
-    : terminal_(terminal), window_(terminal.size().columns, terminal.size().rows, terminal.startAttribute()) {}
+namespace {
+
+// The window at the terminal's size, asked once: a POSIX terminal asks the
+// tty each time.
+TextWindow startWindow(const Terminal& terminal) {
+    const TerminalSize size = terminal.size();
+    return TextWindow(size.columns, size.rows, terminal.startAttribute());
+}
+
+}  // namespace
+
+Console::Console(Terminal& terminal) : terminal_(terminal), window_(startWindow(terminal)) {}
 
 void Console::writeLine(std::string_view text) {
     window_.write(text);
