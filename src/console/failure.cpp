@@ -1,6 +1,5 @@
 #include "console/failure.hpp"
 
-#include <cstdio>
 #include <cstring>
 
 // The program's load address, from the linker. WebAssembly has none: its
@@ -40,10 +39,14 @@ const char* baseName(const char* path) {
     return slash ? slash + 1 : path;
 }
 
+// Written by hand: snprintf would bring its formatting of every type, floating
+// point included, into the browser page for this one use.
 std::string hex8(std::uint32_t value) {
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08X", value);
-    return buf;
+    std::string digits(8, '0');
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value >>= 4) {
+        *digit = "0123456789ABCDEF"[value & 0xF];
+    }
+    return digits;
 }
 
 }  // namespace
