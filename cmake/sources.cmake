@@ -34,9 +34,10 @@ function(quadrelo_library name folder)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
     if(EMSCRIPTEN)
-      # The libraries throw and catch; em++ leaves that out of a program
-      # unless its link asks, whoever's program it is.
-      target_link_options(${name} INTERFACE -fexceptions)
+      # The libraries throw and catch, and clear and copy with bulk memory
+      # instructions; em++ leaves both out of a program unless its link
+      # asks, whoever's program it is.
+      target_link_options(${name} INTERFACE -fexceptions -mbulk-memory)
     endif()
   else()
     set(name "")
