@@ -55,7 +55,9 @@ const title = name => engines[name].title;
 // page marks them on its performance timeline, as a user who has the browser
 // open navigates to the page in a tab. The engines, and the older page if
 // there is one, take turns, so that all meet the same load; each tab's first
-// navigation, always the slowest, is left out.
+// navigation, always the slowest, is left out. Between its turns a tab shows
+// an empty page: a page left running, its cursor blinking, would take the
+// processor from the engine being timed.
 async function markedFirstFrame(page) {
   const mark = () => performance.getEntriesByName('quadrelo: first frame')[0]?.startTime;
   // WebDriver hands back a script's undefined as null.
@@ -73,6 +75,7 @@ for (let i = 1; i <= 15; ++i) {
     for (const [version, file] of versions) {
       await tabs[name].goto(`${pathToFileURL(file).href}?${i}`);
       (firstFrames[`${name} ${version}`] ??= []).push(await markedFirstFrame(tabs[name]));
+      await tabs[name].goto('about:blank');
     }
   }
 }
@@ -89,6 +92,7 @@ if (tabs.chromium) {
       for (const [version, file] of (rate === 1 ? [['empty', empty]] : slowVersions)) {
         await tabs.chromium.goto(`${pathToFileURL(file).href}?${rate}x${i}`);
         const time = await markedFirstFrame(tabs.chromium);
+        await tabs.chromium.goto('about:blank');
         if (i > 0) (firstFrames[`${rate}× ${version}`] ??= []).push(time);
       }
     }
