@@ -7,7 +7,7 @@ import { after, afterEach, before, test } from 'node:test';
 import { coveredPixels, haveCompare } from './covered_pixels.mjs';
 import { engines } from './engines.mjs';
 import {
-  endText, holding, openPage, reportText, rowMarkups, rowTexts, settleOnSession, sleep, typeScript, waitFor,
+  endText, holding, openPage, pageUrl, reportText, rowMarkups, rowTexts, settleOnSession, sleep, typeScript, waitFor,
 } from './page_driver.mjs';
 
 const engine = engines[process.env.QUADRELO_ENGINE];
@@ -180,6 +180,33 @@ test('a trap in the WebAssembly ends the run with a report, and a key starts a n
   await page.press('q');
   await waitFor(async () => (await endText(page)) === '');
   await expectSession(page, '', 'the menu of a fresh run');
+});
+
+// The page compiles its WebAssembly once, before the first run; an engine
+// that cannot compile it is made here by a compiler that refuses. The runs
+// the page starts are counted.
+function refusingCompiler() {
+  const refuse = () => Promise.reject(new WebAssembly.CompileError('refused'));
+  WebAssembly.compileStreaming = refuse;
+  WebAssembly.compile = refuse;
+  window.runs = 0;
+  let start;
+  Object.defineProperty(window, 'startQuadrelo', {
+    configurable: true,
+    get: () => start,
+    set: real => { start = options => { window.runs += 1; return real(options); }; },
+  });
+}
+
+test('a WebAssembly the engine cannot compile ends each run with a report, never a hang', async () => {
+  const page = await browser.open(pageUrl(), { width: 800, height: 500, before: [refusingCompiler] });
+  pages.push(page);
+  for (const run of [1, 2]) {
+    await waitFor(async () => (await page.evaluate(() => window.runs)) === run && (await endText(page)) !== '');
+    assert.equal(await endText(page), 'Quadrelo ended before it started.', `run ${run}`);
+    assert.equal(await reportText(page), 'quadrelo: internal error: CompileError: refused; quitting\n', `run ${run}`);
+    await page.press('q');
+  }
 });
 
 test('a key changes only the rows it changes', async () => {
