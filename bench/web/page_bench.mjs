@@ -56,7 +56,7 @@ const title = name => engines[name].title;
 // open navigates to the page in a tab. The engines, and the older page if
 // there is one, take turns, so that all meet the same load; each tab's first
 // navigation, always the slowest, is left out. Between its turns a tab shows
-// an empty page: a page left running, its cursor blinking, would take the
+// the empty page: a page left running, its cursor blinking, would take the
 // processor from the engine being timed.
 async function markedFirstFrame(page) {
   const mark = () => performance.getEntriesByName('quadrelo: first frame')[0]?.startTime;
@@ -64,6 +64,13 @@ async function markedFirstFrame(page) {
   await waitFor(async () => (await page.evaluate(mark)) != null);
   return page.evaluate(mark);
 }
+// A page with nothing in it but the mark: what navigation costs before the
+// page's own work begins, and what a tab shows between its turns (a file of
+// its own, as the page is, so that no engine moves the tab to another
+// process for it).
+const empty = join(mkdtempSync(join(tmpdir(), 'quadrelo-')), 'empty.html');
+writeFileSync(empty, "<!doctype html><script>performance.mark('quadrelo: first frame')</script>");
+const park = tab => tab.goto(pathToFileURL(empty).href);
 const tabs = {};
 for (const name in browsers) {
   tabs[name] = await openPage(browsers[name], { width: 1280, height: 720 });
@@ -75,16 +82,13 @@ for (let i = 1; i <= 15; ++i) {
     for (const [version, file] of versions) {
       await tabs[name].goto(`${pathToFileURL(file).href}?${i}`);
       (firstFrames[`${name} ${version}`] ??= []).push(await markedFirstFrame(tabs[name]));
-      await tabs[name].goto('about:blank');
+      await park(tabs[name]);
     }
   }
 }
 // The same in Chromium with its CPU slowed four times, as a mid-range
-// phone's; and beside both, a page with nothing in it but the mark, which
-// is what navigation costs before the page's own work begins.
+// phone's; and beside both, the empty page.
 if (tabs.chromium) {
-  const empty = join(mkdtempSync(join(tmpdir(), 'quadrelo-')), 'empty.html');
-  writeFileSync(empty, "<!doctype html><script>performance.mark('quadrelo: first frame')</script>");
   const slowVersions = [...versions, ['empty', empty]];
   for (const rate of [4, 1]) {
     await tabs.chromium.throttle(rate);
@@ -92,7 +96,7 @@ if (tabs.chromium) {
       for (const [version, file] of (rate === 1 ? [['empty', empty]] : slowVersions)) {
         await tabs.chromium.goto(`${pathToFileURL(file).href}?${rate}x${i}`);
         const time = await markedFirstFrame(tabs.chromium);
-        await tabs.chromium.goto('about:blank');
+        await park(tabs.chromium);
         if (i > 0) (firstFrames[`${rate}× ${version}`] ??= []).push(time);
       }
     }
