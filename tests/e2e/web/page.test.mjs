@@ -182,13 +182,18 @@ test('a trap in the WebAssembly ends the run with a report, and a key starts a n
   await expectSession(page, '', 'the menu of a fresh run');
 });
 
-// The page compiles its WebAssembly once, before the first run; an engine
-// that cannot compile it is made here by a compiler that refuses. The runs
-// the page starts are counted.
-function refusingCompiler() {
-  const refuse = () => Promise.reject(new WebAssembly.CompileError('refused'));
-  WebAssembly.compileStreaming = refuse;
-  WebAssembly.compile = refuse;
+// The page compiles its WebAssembly once, before the first run. Each way it
+// can fail is made here before the page's script runs: an engine whose
+// compiler refuses it, and one without a decompressor. The runs the page
+// starts are counted.
+function failingStart(way) {
+  if (way === 'refusing compiler') {
+    const refuse = () => Promise.reject(new WebAssembly.CompileError('refused'));
+    WebAssembly.compileStreaming = refuse;
+    WebAssembly.compile = refuse;
+  } else {
+    delete window.DecompressionStream;
+  }
   window.runs = 0;
   let start;
   Object.defineProperty(window, 'startQuadrelo', {
@@ -198,16 +203,20 @@ function refusingCompiler() {
   });
 }
 
-test('a WebAssembly the engine cannot compile ends each run with a report, never a hang', async () => {
-  const page = await browser.open(pageUrl(), { width: 800, height: 500, before: [refusingCompiler] });
-  pages.push(page);
-  for (const run of [1, 2]) {
-    await waitFor(async () => (await page.evaluate(() => window.runs)) === run && (await endText(page)) !== '');
-    assert.equal(await endText(page), 'Quadrelo ended before it started.', `run ${run}`);
-    assert.equal(await reportText(page), 'quadrelo: internal error: CompileError: refused; quitting\n', `run ${run}`);
-    await page.press('q');
-  }
-});
+for (const [way, report] of [['refusing compiler', /^CompileError: refused$/],
+                             ['no decompressor', /^ReferenceError: .*DecompressionStream/]]) {
+  test(`a WebAssembly the page cannot compile (${way}) ends each run with a report, never a hang`, async () => {
+    const page = await browser.open(pageUrl(), { width: 800, height: 500, before: [failingStart, way] });
+    pages.push(page);
+    for (const run of [1, 2]) {
+      await waitFor(async () => (await page.evaluate(() => window.runs)) === run && (await endText(page)) !== '');
+      assert.equal(await endText(page), 'Quadrelo ended before it started.', `run ${run}`);
+      const [, what] = (await reportText(page)).match(/^quadrelo: internal error: (.*); quitting\n$/) ?? [];
+      assert.match(what ?? '(no report)', report, `run ${run}`);
+      await page.press('q');
+    }
+  });
+}
 
 test('a key changes only the rows it changes', async () => {
   const page = await open();
