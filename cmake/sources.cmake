@@ -37,7 +37,7 @@ function(quadrelo_library name folder)
       # The libraries throw and catch, and clear and copy with bulk memory
       # instructions; em++ leaves both out of a program unless its link
       # asks, whoever's program it is.
-      target_link_options(${name} INTERFACE -fexceptions -mbulk-memory)
+      target_link_options(${name} INTERFACE ${QUADRELO_WASM_OPTIONS})
     endif()
   else()
     set(name "")

@@ -39,14 +39,13 @@ fill packaging/debian/changelog.in VERSION="$version" MAINTAINER="$maintainer" \
 # The C library is the only shared library the program may link (the C++
 # runtime is linked in); the lowest release of it the package takes is the
 # one that brought the newest symbol version the program uses.
-objdump=$QUADRELO_OBJDUMP
 program=$root/usr/bin/quadrelo
-others=$("$objdump" -p "$program" | awk '$1 == "NEEDED" { print $2 }' | grep -v -x -E 'libc\.so\.6|libm\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9]+' || true)
+others=$("$QUADRELO_OBJDUMP" -p "$program" | awk '$1 == "NEEDED" { print $2 }' | grep -v -x -E 'libc\.so\.6|libm\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9]+' || true)
 if [ -n "$others" ]; then
     echo "deb.sh: $program links $others, which the C library does not hold" >&2
     exit 1
 fi
-libc=$("$objdump" -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -u -V | tail -1)
+libc=$("$QUADRELO_OBJDUMP" -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -u -V | tail -1)
 
 settle "$root"
 (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"

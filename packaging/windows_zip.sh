@@ -10,15 +10,14 @@ source packaging/common.sh
 build=$1 dist=$2 helper=$3
 read_build "$build"
 
-version=$QUADRELO_VERSION
-name=quadrelo-$version-windows-${QUADRELO_TARGET%%-*}
+name=quadrelo-$QUADRELO_VERSION-windows-${QUADRELO_TARGET%%-*}
 folder=$build/zip/$name
 rm -rf "$build/zip"
 mkdir -p "$folder"
 cp "$build/stage/usr/bin/quadrelo.exe" "$folder/"
 # Lines end in CR LF, Windows' own line end.
 crlf() { sed 's/$/\r/'; }
-fill packaging/windows/README.txt.in VERSION="$version" HELP="$("$helper" --help | sed 's/^/    /; s/ *$//')" \
+fill packaging/windows/README.txt.in VERSION="$QUADRELO_VERSION" HELP="$("$helper" --help | sed 's/^/    /; s/ *$//')" \
     | crlf >"$folder/README.txt"
 crlf <LICENSE >"$folder/LICENSE.txt"
 settle "$build/zip"
